@@ -117,6 +117,17 @@ void NoteSurfaceWrite(Dc* dc, const Rect& r);
 
 // A BMP file (file header included) as a device bitmap; null when unusable.
 Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
+// A BMP file decoded with its top byte kept (alpha of 32-bit files without
+// masks; 0 otherwise): pixels 0xAARRGGBB, rows top to bottom. fileSize is
+// the number of bytes the file takes (its size field when that is
+// consistent), so files stored back to back can be walked. False when the
+// bytes are not a usable BMP file.
+struct BmpImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::size_t fileSize = 0;
+};
+bool DecodeBmpFile(const unsigned char* data, std::size_t size, BmpImage& out);
 
 struct WindowClassData {
     WindowClass wc;
@@ -137,6 +148,7 @@ struct Window {
     bool hasUpdate = false, updateErase = false;
     Rect update;                 // the update region's bounding rectangle
     Dc* ownDc = nullptr;
+    bool destroying = false;     // between DestroyWindow's start and its MsgDestroy's end
 };
 
 // ---------------------------------------------------------------- caret
@@ -182,6 +194,16 @@ Window* MainWindowOf();
 void UserMinimize(Window* w);
 void UserRestore(Window* w);
 void UserClose(Window* w);  // posts MsgClose
+// The same three actions as queued input: a backend that gathers them at a
+// time the program may not be taking messages (the headless clock) queues
+// them with QueueInput (window null: the main window); the queue carries them
+// out in input order when the program next looks at it, and the program never
+// sees these messages.
+enum : std::uint32_t { MsgUserMinimize = 0x3F0, MsgUserRestore, MsgUserClose };
+// Backends that know the keyboard's lock keys tell the queue (translation
+// reads them). Both are also toggled by their key-down messages; Num Lock
+// starts on, Caps Lock off.
+void SyncLockKeys(bool capsLock, bool numLock);
 
 // Runs a modal loop: dispatches messages until done() is true. A quit
 // message met meanwhile is posted again and ends the loop.
@@ -246,10 +268,18 @@ Backend& TheBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
 std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
 // Tests: start the layer with the given backend instead of RunProgram.
+// The layer is reset to the state of a fresh process first (windows,
+// classes, queue, caret, cursor, random state) and the log of the settings is
+// opened. The two-argument form reads the settings from the environment.
 void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources);
+void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
+                            const Settings& s);
 
 // ModalLoop's body.
-bool ModalStep();  // waits for and dispatches one message; false on quit (re-posted)
+// Waits for and dispatches one message; false on quit (re-posted) or when
+// waiting failed. Keyboard and mouse messages met here are dropped: the
+// owner of a modal box takes no input while it is open.
+bool ModalStep();
 template <class Done> void ModalLoop(Done done) {
     while (!done())
         if (!ModalStep()) break;

@@ -1,0 +1,55 @@
+// highscores.h - the high-score table: its entries in memory, its file
+// "vorpel.dat", the ranking, the name entry and the table screen.
+//
+// Holds: HighScoreEntry, HighScoreTable (ten entries and one spare slot),
+// HighScoreCount; the file operations (highscore_file.cpp) and the ranking,
+// name entry and display (highscore_table.cpp).
+// Depends on: the C++ standard library for the file; qrv.h, the pictures of
+// screens.h and the game's Score (rules.h) for the screens.
+// Does not: keep the file open between operations, lock it, or read it again
+// after start-up (the table in memory is the master once the game runs).
+#pragma once
+
+#include <cstdint>
+
+// One entry: a name of at most 11 characters (12 with the terminator) and an
+// unsigned score.
+struct HighScoreEntry {
+    char name[12];
+    std::uint32_t score;
+};
+
+constexpr int HighScoreEntries = 10;  // entries kept in the table and the file
+constexpr int HighScoreSlots = HighScoreEntries + 1;  // plus the spare slot
+constexpr std::uint32_t HighScoreCeiling = 99999999;  // highest score read back
+
+// Slots 0 .. HighScoreCount - 1 hold the table, best first once sorted; slot
+// HighScoreCount takes a new entry before it is sorted in and is never written.
+extern HighScoreEntry HighScoreTable[HighScoreSlots];
+extern std::int32_t HighScoreCount;  // 0 .. 10
+
+// The file. Each operation opens "vorpel.dat" in the working directory for
+// reading and writing without truncating it (creating it when missing) and
+// closes it before it returns; when it cannot be opened, "File Opened Failed !"
+// goes to the standard output and the program ends with exit status 1.
+
+// HighScoreCount = the number of fields exactly "?" in the file, at most 10.
+void CountHighScores();
+// Reads HighScoreCount entries from the start of the file into slots
+// 0 .. HighScoreCount - 1; scores above 99999999 read as 99999999.
+void ReadHighScores();
+// Writes slots 0 .. HighScoreCount - 1 (ten default entries "Empty" 1000 when
+// the table is empty), then 64 spaces, and cuts the file off after them.
+void WriteHighScores();
+
+// Ranking and screens.
+
+// Bubble sort by score, highest first, over slots 0 .. HighScoreCount (the
+// spare slot included); equal scores never swap.
+void SortHighScores();
+// When Score beats the last entry of the table: the new-high-score screen and
+// the name entry (letters only, at most eight, Enter ends); the entry goes to
+// the spare slot.
+void EnterHighScoreName();
+// The table in the well area, then two seconds of delay and a wait for a click.
+void ShowHighScores();

@@ -1,0 +1,74 @@
+// screens.cpp - the screens that frame or interrupt play: the title at
+// start-up, the About (credits) screen, the pause banner and the game-over
+// banner, and the click wait they share with the high-score table.
+//
+// Apart from the title, each screen first empties the well and draws only
+// inside it, so the backdrop, the counters and the preview stay around it.
+//
+// Depends on: qrv.h, the pictures and BlankWell of layout.cpp, the cues of
+// rules.h.
+// Does not: redraw the well afterwards (the game does when play resumes), or
+// keep any state.
+#include "screens.h"
+
+#include "rules.h"
+
+namespace {
+
+constexpr unsigned TitleSleepMs = 5000;
+constexpr std::uint32_t ScreenHoldMs = 2000;
+
+constexpr int AboutFontSize = 9;
+constexpr int GameFontSize = 12;
+
+struct CreditLine {
+    WorldPoint at;  // top-left corner of the text
+    const char* text;
+};
+const CreditLine CreditLines[] = {
+    {{240, 355}, "Artwork and Programming:"},
+    {{271, 335}, "Velmorast"},
+    {{258, 295}, "Production Platform:"},
+    {{248, 275}, "C++ and SDL2 on Linux"},
+    {{238, 230}, "Production by Quorvane"},
+    {{236, 210}, "www.quorvane.example"},
+    {{275, 160}, "Thanks for playing!"},
+};
+
+}  // namespace
+
+void WaitForClick() {
+    float x = 0, y = 0;
+    int left = 0, middle = 0, right = 0;
+    while (left != 2 && middle != 2 && right != 2) WaitMouseClick(x, y, left, middle, right);
+}
+
+void ShowTitle() {
+    DrawPicture(0, 447, TitlePicture);
+    QrvSleep(TitleSleepMs);
+}
+
+void ShowAbout() {
+    BlankWell();
+    DrawPicture(226, 435, AboutPicture);
+    DrawPicture(228, 100, ContinuePicture);
+    SetFontSize(AboutFontSize);
+    for (const CreditLine& line : CreditLines) {
+        MovePen(line.at.x, line.at.y);
+        WriteText(line.text);
+    }
+    SetFontSize(GameFontSize);
+    Delay(ScreenHoldMs);
+    WaitForClick();
+}
+
+void ShowPaused() {
+    BlankWell();
+    DrawPicture(229, 285, PausedPicture);
+}
+
+void ShowGameOver() {
+    PlayCue(CueGameOver);
+    BlankWell();
+    DrawPicture(237, 280, GameOverPicture);
+}

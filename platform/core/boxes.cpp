@@ -1,0 +1,87 @@
+// boxes.cpp - the modal message box and the common dialogs (colour, font,
+// open, save): the log lines, then the backend's modal loop.
+//
+// Depends on: the backend's boxes and dialogs, the log. Does not: show
+// anything itself; the default extension of the file dialogs is added here
+// so both backends agree on it.
+#include "core.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+const char* IconName(BoxIcon i) {
+    switch (i) {
+    case BoxIcon::Error: return "error";
+    case BoxIcon::Warning: return "warning";
+    case BoxIcon::Information: return "info";
+    default: return "none";
+    }
+}
+
+// Adds ".ext" to a chosen file name that has no extension, when it fits.
+void AddDefaultExtension(FileDialog& d) {
+    if (!d.file || !d.defaultExtension || !*d.defaultExtension) return;
+    const char* base = std::strrchr(d.file, '/');
+    base = base ? base + 1 : d.file;
+    if (!*base || std::strchr(base, '.')) return;
+    std::size_t len = std::strlen(d.file), ext = std::strlen(d.defaultExtension);
+    if (len + 1 + ext + 1 > d.fileCapacity) return;
+    d.file[len] = '.';
+    std::memcpy(d.file + len + 1, d.defaultExtension, ext + 1);
+}
+
+bool FileDialogOf(FileDialog& d, bool save) {
+    Answer a = TheBackend().FileDialog(d.owner, save, d);
+    if (a == Answer::Ok && (!d.file || !*d.file)) a = Answer::Cancel;
+    if (a == Answer::Ok) {
+        AddDefaultExtension(d);
+        Log("dialog %s ok %s", save ? "save" : "open", QuoteForLog(d.file).c_str());
+        return true;
+    }
+    Log("dialog %s cancel", save ? "save" : "open");
+    return false;
+}
+
+}  // namespace
+
+int MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
+    Log("msgbox %s %s icon=%s", QuoteForLog(caption ? caption : "").c_str(),
+        QuoteForLog(text ? text : "").c_str(), IconName(icon));
+    TheBackend().MessageBox(owner, text ? text : "", caption ? caption : "", icon);
+    return IdOk;
+}
+
+bool ChooseColourDialog(Window* owner, Colour& colour, Colour customColours[16]) {
+    Colour scratch[16] = {};
+    Colour* custom = customColours ? customColours : scratch;
+    Colour c = colour & 0xFFFFFF;
+    if (TheBackend().ColourDialog(owner, c, custom) == Answer::Ok) {
+        colour = c & 0xFFFFFF;
+        Log("dialog colour ok 0x%06X", unsigned(colour));
+        return true;
+    }
+    Log("dialog colour cancel");
+    return false;
+}
+
+bool ChooseFontDialog(Window* owner, LogFont& font) {
+    LogFont f = font;
+    if (TheBackend().FontDialog(owner, f) == Answer::Ok) {
+        f.faceName[sizeof f.faceName - 1] = 0;
+        font = f;
+        int points = MulDiv(font.height < 0 ? -font.height : font.height, 72, 96);
+        Log("dialog font ok %s %d%s%s", QuoteForLog(font.faceName).c_str(), points,
+            font.weight >= 600 ? " bold" : "", font.italic ? " italic" : "");
+        return true;
+    }
+    Log("dialog font cancel");
+    return false;
+}
+
+bool GetOpenFileName(FileDialog& d) { return FileDialogOf(d, false); }
+bool GetSaveFileName(FileDialog& d) { return FileDialogOf(d, true); }
+
+}  // namespace plat

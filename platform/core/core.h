@@ -1,0 +1,46 @@
+// core.h - what the core modules of the platform layer share among
+// themselves: the list of windows, the resets a test start needs, the log
+// file and the lock-key state of the queue.
+//
+// Depends on: internal.h. Only files of platform/core include it.
+#pragma once
+
+#include "internal.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::core {
+
+// Every window made since the start (destroyed ones stay, marked, so that a
+// stale handle in a queued message is recognised and never dereferenced
+// after it was freed).
+std::vector<std::unique_ptr<Window>>& Windows();
+
+// Opens the event log (path empty: no log). False with a message naming
+// PLAT_LOG when the file cannot be written.
+bool OpenLog(const std::string& path, std::string* error);
+void CloseLog();
+
+// Back to the state of a fresh process (tests start the layer more than once
+// when a test binary runs all its tests in one process).
+void ResetWindows();
+void ResetQueue();
+void ResetCaret();
+void ResetCursor();
+void ResetKernel();
+
+// The caret belongs to a window that goes away.
+void WindowGone(Window* w);
+
+// True while a window procedure may be called for w (not destroyed, or in
+// the middle of its destruction).
+bool IsLive(Window* w);
+
+// Key-down and key-up messages as the queue hands them out: the key-state
+// table that translation reads (modifiers held, lock keys toggled).
+void NoteKeyMessage(const Msg& m);
+void ResetKeys();
+
+}  // namespace plat::core

@@ -1,0 +1,43 @@
+// kernel.cpp - tick count, sleep, calendar time, the C runtime's random
+// generator and MulDiv.
+//
+// Depends on: the backend for the clock (the headless one is virtual), the
+// settings for the headless calendar time.
+#include "core.h"
+
+#include <ctime>
+
+namespace plat {
+namespace {
+std::uint32_t gRandomState = 1;
+}
+
+void core::ResetKernel() { gRandomState = 1; }
+
+std::uint32_t GetTickCount() { return TheBackend().ReadTick(); }
+
+void Sleep(std::uint32_t ms) { TheBackend().Sleep(ms); }
+
+std::int64_t Time() {
+    if (CurrentSettings().backend == "headless") return CurrentSettings().time;
+    return std::int64_t(std::time(nullptr));
+}
+
+void SeedRandom(std::uint32_t seed) { gRandomState = seed; }
+
+int Random() {
+    gRandomState = gRandomState * 214013u + 2531011u;
+    return int((gRandomState >> 16) & 0x7FFF);
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    std::int64_t p = std::int64_t(number) * numerator;
+    std::int64_t d = denominator;
+    if (d < 0) { p = -p; d = -d; }
+    std::int64_t q = p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d);
+    if (q > INT32_MAX || q < INT32_MIN) return -1;
+    return int(q);
+}
+
+}  // namespace plat

@@ -1,0 +1,168 @@
+// program.cpp - program entry: the settings from the environment, the choice
+// of backend, the main instance, and the end of the process (Exit).
+//
+// Depends on: the backends' factories, the event log. Does not: read the
+// script (the headless backend does) or touch any window.
+#include "core.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace plat {
+namespace {
+
+struct ProgramState {
+    std::unique_ptr<Backend> backend;
+    Settings settings;
+    Instance instance{ResourceTable{nullptr, 0}};
+    bool started = false;
+    bool exiting = false;
+};
+// Never destroyed: the process may end from anywhere (Exit), and what the
+// layer holds must stay reachable until then.
+ProgramState& P() {
+    static ProgramState* p = new ProgramState;
+    return *p;
+}
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+template <class T> bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    int base = 10;
+    if (end - text > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text += 2;
+        base = 16;
+    }
+    auto [p, ec] = std::from_chars(text, end, out, base);
+    return ec == std::errc() && p == end;
+}
+
+bool Fail(std::string* error, const char* name, const char* value, const char* expected) {
+    if (error) *error = std::string(name) + ": '" + value + "' is not " + expected;
+    return false;
+}
+
+void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& resources) {
+    ProgramState& p = P();
+    core::CloseLog();
+    p.settings = s;
+    p.backend = std::move(b);
+    p.exiting = false;
+    core::ResetWindows();
+    core::ResetQueue();
+    core::ResetCaret();
+    core::ResetCursor();
+    core::ResetKernel();
+    p.instance.table = resources;
+    p.started = true;
+    std::string error;
+    if (!core::OpenLog(s.log, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fflush(stderr);
+        std::exit(2);
+    }
+    Size d = p.backend->DisplaySize();
+    Log("start %s display=%dx%d", s.backend.c_str(), d.cx, d.cy);
+}
+
+}  // namespace
+
+bool ReadSettings(Settings& out, std::string* error) {
+    Settings s;
+    if (const char* v = Env("PLAT_BACKEND")) {
+        s.backend = v;
+        if (s.backend != "sdl" && s.backend != "headless")
+            return Fail(error, "PLAT_BACKEND", v, "a backend (headless or sdl)");
+    }
+    if (const char* v = Env("PLAT_SCRIPT")) s.script = v;
+    if (const char* v = Env("PLAT_LOG")) s.log = v;
+    if (const char* v = Env("PLAT_SNAPSHOTS")) {
+        s.snapshots = v;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(s.snapshots, ec))
+            return Fail(error, "PLAT_SNAPSHOTS", v, "an existing folder");
+    }
+    if (const char* v = Env("PLAT_TIME"))
+        if (!ParseNumber(v, s.time)) return Fail(error, "PLAT_TIME", v, "a number of seconds");
+    if (const char* v = Env("PLAT_TICK0"))
+        if (!ParseNumber(v, s.tick0)) return Fail(error, "PLAT_TICK0", v, "a 32-bit tick count");
+    if (const char* v = Env("PLAT_DISPLAY")) {
+        std::string t = v;
+        auto x = t.find('x');
+        int w = 0, h = 0;
+        if (x == std::string::npos || !ParseNumber(t.substr(0, x).c_str(), w) ||
+            !ParseNumber(t.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+            return Fail(error, "PLAT_DISPLAY", v, "a display size WxH");
+        s.displayWidth = w;
+        s.displayHeight = h;
+    }
+    if (const char* v = Env("PLAT_TIMEOUT_MS"))
+        if (!ParseNumber(v, s.timeoutMs)) return Fail(error, "PLAT_TIMEOUT_MS", v, "a number of milliseconds");
+    out = s;
+    return true;
+}
+
+const Settings& CurrentSettings() { return P().settings; }
+
+Backend& TheBackend() {
+    ProgramState& p = P();
+    if (!p.backend) {
+        // Used before any start: a headless backend without script or log.
+        Settings s;
+        s.backend = "headless";
+        p.settings = s;
+        p.backend = MakeHeadlessBackend(s, nullptr);
+    }
+    return *p.backend;
+}
+
+void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
+                            const Settings& s) {
+    Start(std::move(b), s, resources);
+}
+
+void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources) {
+    Settings s;
+    std::string error;
+    if (!ReadSettings(s, &error)) s = Settings();
+    Start(std::move(b), s, resources);
+}
+
+Instance* MainInstance() { return P().started ? &P().instance : nullptr; }
+
+int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
+    Settings s;
+    std::string error;
+    std::unique_ptr<Backend> b;
+    if (ReadSettings(s, &error)) {
+        b = s.backend == "headless" ? MakeHeadlessBackend(s, &error) : MakeSdlBackend(s, &error);
+    }
+    if (!b) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fflush(stderr);
+        std::exit(2);
+    }
+    Start(std::move(b), s, resources);
+    Exit(entry(MainInstance()));
+}
+
+void Exit(int status) {
+    ProgramState& p = P();
+    int shellStatus = int(unsigned(status) & 0xFFu);
+    if (!p.exiting) {
+        p.exiting = true;
+        Log("exit %d", shellStatus);
+        if (p.backend) p.backend->Shutdown();
+        core::CloseLog();
+    }
+    std::fflush(nullptr);
+    std::exit(shellStatus);
+}
+
+}  // namespace plat

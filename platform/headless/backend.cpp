@@ -1,0 +1,213 @@
+// backend.cpp - the headless backend: the virtual clock, the script's events
+// carried out as the clock reaches them, the replies of boxes and dialogs,
+// snapshots, timeout and idle-close.
+//
+// Depends on: script.cpp, snapshot.cpp, the core's queue and windows. Does
+// not: show, play or read anything of the real system; the only clock it
+// knows is its own.
+#include "headless.h"
+
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace plat {
+namespace headless {
+namespace {
+
+std::uintptr_t ButtonFlag(int button) {
+    return button == 0 ? ButtonLeftFlag : button == 1 ? ButtonMiddleFlag : ButtonRightFlag;
+}
+
+constexpr std::uint32_t kDownMessage[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};
+constexpr std::uint32_t kUpMessage[3] = {MsgLButtonUp, MsgMButtonUp, MsgRButtonUp};
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(const Settings& s, std::vector<ScriptEvent> events)
+        : settings_(s), events_(std::move(events)) {}
+
+    Size DisplaySize() override { return Size{settings_.displayWidth, settings_.displayHeight}; }
+
+    std::uint32_t ReadTick() override {
+        std::uint32_t t = settings_.tick0 + std::uint32_t(elapsed_);
+        AdvanceTo(elapsed_ + 1);
+        return t;
+    }
+    std::uint32_t Now() override { return std::uint32_t(elapsed_); }
+    void Sleep(std::uint32_t ms) override { AdvanceTo(elapsed_ + ms); }
+
+    void Pump(bool idle) override {
+        if (idle) AdvanceTo(elapsed_ + 1);
+        else RunDue();
+    }
+
+    bool Wait() override {
+        RunDue();
+        if (InputWaiting()) return true;
+        if (next_ < events_.size()) {
+            AdvanceTo(std::max(elapsed_, events_[next_].time));
+            return true;
+        }
+        if (!idleClosed_) {
+            if (Window* w = MainWindowOf()) {
+                idleClosed_ = true;
+                Log("idle-close");
+                UserClose(w);
+                return true;
+            }
+        }
+        // Nothing can ever come; time still moves so that a program that
+        // keeps waiting meets its timeout.
+        AdvanceTo(elapsed_ + 1);
+        return false;
+    }
+
+    void WindowCreated(Window*) override {}
+    void WindowChanged(Window*) override {}
+    void WindowDestroyed(Window*) override {}
+    void SurfaceChanged(Window*, const Rect&) override {}
+    void CaretChanged() override {}
+    void CursorChanged(CursorShape) override {}
+    int TrackMenu(Window*, std::uintptr_t) override { return 0; }  // choices come as `menu N`
+
+    void MessageBox(Window*, const char*, const char*, BoxIcon) override { NextAnswer(); }
+
+    Answer ColourDialog(Window*, Colour& colour, Colour*) override {
+        auto a = NextAnswer();
+        if (!a) return Answer::Cancel;
+        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;
+        if (a->kind != ScriptAnswer::Colour) return Answer::Cancel;
+        colour = a->colour & 0xFFFFFF;
+        return Answer::Ok;
+    }
+
+    Answer FontDialog(Window*, LogFont& font) override {
+        auto a = NextAnswer();
+        if (!a) return Answer::Cancel;
+        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;
+        if (a->kind != ScriptAnswer::Font) return Answer::Cancel;
+        LogFont f;
+        std::size_t n = std::min(a->text.size(), sizeof f.faceName - 1);
+        a->text.copy(f.faceName, n);
+        f.faceName[n] = 0;
+        f.height = -MulDiv(a->points, 96, 72);
+        f.weight = a->bold ? 700 : 400;
+        f.italic = a->italic ? 1 : 0;
+        font = f;
+        return Answer::Ok;
+    }
+
+    Answer FileDialog(Window*, bool, plat::FileDialog& d) override {
+        auto a = NextAnswer();
+        if (!a) return Answer::Cancel;
+        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;  // the start name
+        if (a->kind != ScriptAnswer::File || !d.file || a->text.size() + 1 > d.fileCapacity)
+            return Answer::Cancel;
+        a->text.copy(d.file, a->text.size());
+        d.file[a->text.size()] = 0;
+        return Answer::Ok;
+    }
+
+    void PlayWave(const WaveData*) override {}
+    void Shutdown() override {}
+
+private:
+    // Moves the clock on to `t` (ms since the start), carrying out what comes
+    // due; past the timeout the run ends.
+    void AdvanceTo(std::uint64_t t) {
+        if (t > settings_.timeoutMs) {
+            elapsed_ = std::max(elapsed_, settings_.timeoutMs);
+            RunDue();
+            Log("timeout");
+            Exit(124);
+        }
+        elapsed_ = t;
+        RunDue();
+    }
+
+    void RunDue() {
+        while (next_ < events_.size() && events_[next_].time <= elapsed_) Carry(events_[next_++]);
+    }
+
+    void Carry(const ScriptEvent& e) {
+        switch (e.kind) {
+        case ScriptEvent::KeyDown:
+            QueueInput(Msg{nullptr, MsgKeyDown, std::uintptr_t(e.key), 1, 0});
+            break;
+        case ScriptEvent::KeyUp:
+            QueueInput(Msg{nullptr, MsgKeyUp, std::uintptr_t(e.key), std::intptr_t(0xC0000001u), 0});
+            break;
+        case ScriptEvent::Command:
+            if (Window* w = MainWindowOf()) PostMessage(w, MsgCommand, std::uintptr_t(e.command), 0);
+            break;
+        case ScriptEvent::MouseDown:
+            buttons_ |= ButtonFlag(e.button);
+            QueueInput(Msg{nullptr, kDownMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
+            break;
+        case ScriptEvent::MouseUp:
+            buttons_ &= ~ButtonFlag(e.button);
+            QueueInput(Msg{nullptr, kUpMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
+            break;
+        case ScriptEvent::MouseMove:
+            QueueInput(Msg{nullptr, MsgMouseMove, buttons_, PackPoint(e.x, e.y), 0});
+            break;
+        case ScriptEvent::Minimize: QueueInput(Msg{nullptr, MsgUserMinimize, 0, 0, 0}); break;
+        case ScriptEvent::Restore: QueueInput(Msg{nullptr, MsgUserRestore, 0, 0, 0}); break;
+        case ScriptEvent::Close: QueueInput(Msg{nullptr, MsgUserClose, 0, 0, 0}); break;
+        case ScriptEvent::Reply: answers_.push_back(e.answer); break;
+        case ScriptEvent::Snapshot: {
+            std::string folder = settings_.snapshots.empty() ? "." : settings_.snapshots;
+            if (folder.back() != '/') folder += '/';
+            std::string path = folder + e.name + ".bmp";
+            if (WriteSnapshot(path, MainWindowOf(), Caret())) Log("snapshot %s", path.c_str());
+            else std::fprintf(stderr, "snapshot %s: cannot write the file\n", path.c_str());
+            break;
+        }
+        }
+    }
+
+    // The reply for a box or dialog: the earliest unused answer that has come
+    // due; meanwhile messages are dispatched; none once the script is done.
+    std::optional<ScriptAnswer> NextAnswer() {
+        for (;;) {
+            RunDue();
+            if (!answers_.empty()) {
+                ScriptAnswer a = answers_.front();
+                answers_.pop_front();
+                return a;
+            }
+            if (next_ >= events_.size()) return std::nullopt;
+            if (!ModalStep()) return std::nullopt;
+        }
+    }
+
+    Settings settings_;
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+    std::uint64_t elapsed_ = 0;
+    std::deque<ScriptAnswer> answers_;
+    std::uintptr_t buttons_ = 0;
+    bool idleClosed_ = false;
+};
+
+}  // namespace
+}  // namespace headless
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error) {
+    std::vector<headless::ScriptEvent> events;
+    if (!s.script.empty()) {
+        std::ifstream in(s.script, std::ios::binary);
+        if (!in) {
+            if (error) *error = "PLAT_SCRIPT: cannot read '" + s.script + "'";
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!headless::ParseScript(text.str(), events, error)) return nullptr;
+    }
+    return std::make_unique<headless::HeadlessBackend>(s, std::move(events));
+}
+
+}  // namespace plat

@@ -1,0 +1,379 @@
+// script.cpp - the headless input script: one event a line, a time in
+// virtual milliseconds, a word and its arguments; key names, modifiers and
+// the keypad as a desktop keyboard with Num Lock gives them.
+//
+// Depends on: plat::vk. Does not: carry anything out (backend.cpp does).
+// Every fault of a line is a message naming the line, never a crash.
+#include "headless.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace plat::headless {
+namespace {
+
+struct KeyName { const char* name; int vk; };
+constexpr KeyName kKeyNames[] = {
+    {"space", vk::Space},     {"enter", vk::Return},     {"backspace", vk::Back},
+    {"escape", vk::Escape},   {"tab", vk::Tab},          {"left", vk::Left},
+    {"right", vk::Right},     {"up", vk::Up},            {"down", vk::Down},
+    {"home", vk::Home},       {"end", vk::End},          {"pageup", vk::Prior},
+    {"pagedown", vk::Next},   {"insert", vk::Insert},    {"delete", vk::Delete},
+    {"kp*", vk::Multiply},    {"kp+", vk::Add},          {"kp-", vk::Subtract},
+    {"kp.", vk::Decimal},     {"kp/", vk::Divide},       {"numlock", vk::NumLock},
+    {"scrolllock", vk::Scroll}, {"shift", vk::Shift},    {"ctrl", vk::Control},
+    {"alt", vk::Menu},
+};
+// With Num Lock off the keypad's digit keys are navigation keys.
+constexpr int kKeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
+                                vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
+struct Modifier { const char* prefix; int vk; };
+constexpr Modifier kModifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
+
+// The keys `type` presses for the characters that are not letters or digits
+// (US layout): the character without and with Shift.
+struct TypedKey { int vk; char plain, shifted; };
+constexpr TypedKey kTypedKeys[] = {
+    {vk::Key0 + 0, '0', ')'}, {vk::Key0 + 1, '1', '!'}, {vk::Key0 + 2, '2', '@'},
+    {vk::Key0 + 3, '3', '#'}, {vk::Key0 + 4, '4', '$'}, {vk::Key0 + 5, '5', '%'},
+    {vk::Key0 + 6, '6', '^'}, {vk::Key0 + 7, '7', '&'}, {vk::Key0 + 8, '8', '*'},
+    {vk::Key0 + 9, '9', '('},
+    {vk::OemSemicolon, ';', ':'}, {vk::OemPlus, '=', '+'}, {vk::OemComma, ',', '<'},
+    {vk::OemMinus, '-', '_'}, {vk::OemPeriod, '.', '>'}, {vk::OemSlash, '/', '?'},
+    {vk::OemTilde, '`', '~'}, {vk::OemOpenBracket, '[', '{'}, {vk::OemBackslash, '\\', '|'},
+    {vk::OemCloseBracket, ']', '}'}, {vk::OemQuote, '\'', '"'}, {vk::Space, ' ', ' '},
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ParseInt(const std::string& t, std::uint64_t& out, std::uint64_t max) {
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && p == t.data() + t.size() && out <= max;
+}
+
+// A key name without modifiers; -1 when unknown. Keypad digits as Num Lock
+// makes them.
+int KeyCode(const std::string& name, bool numLock) {
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return vk::KeyA + (name[0] - 'a');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return vk::Key0 + (name[0] - '0');
+    std::uint64_t n = 0;
+    if (name.size() >= 2 && name[0] == 'f' && ParseInt(name.substr(1), n, 24) && n >= 1 && name[1] != '0')
+        return vk::F1 + int(n) - 1;
+    if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9') {
+        int d = name[2] - '0';
+        return numLock ? vk::Numpad0 + d : kKeypadOff[d];
+    }
+    if (name == "kp." && !numLock) return vk::Delete;
+    for (const auto& k : kKeyNames)
+        if (name == k.name) return k.vk;
+    return -1;
+}
+
+struct Parser {
+    std::vector<ScriptEvent>& out;
+    std::uint64_t time = 0;
+    int line = 0;
+    bool numLock = true;
+
+    ScriptEvent Make(ScriptEvent::Kind kind) {
+        ScriptEvent e;
+        e.kind = kind;
+        e.time = time;
+        e.line = line;
+        return e;
+    }
+    void Key(ScriptEvent::Kind kind, int code) {
+        ScriptEvent e = Make(kind);
+        e.key = code;
+        out.push_back(e);
+        if (kind == ScriptEvent::KeyDown && code == vk::NumLock) numLock = !numLock;
+    }
+    // A key with its modifiers: down (modifiers first), up (modifiers last).
+    bool KeySpec(const std::string& spec, bool down, bool up, std::string& why) {
+        std::string name = Lower(spec);
+        std::vector<int> mods;
+        for (bool found = true; found;) {
+            found = false;
+            for (const auto& m : kModifiers) {
+                std::size_t n = std::char_traits<char>::length(m.prefix);
+                if (name.size() > n && name.compare(0, n, m.prefix) == 0) {
+                    mods.push_back(m.vk);
+                    name.erase(0, n);
+                    found = true;
+                }
+            }
+        }
+        int code = KeyCode(name, numLock);
+        if (code < 0) {
+            why = "unknown key '" + spec + "'";
+            return false;
+        }
+        if (down) {
+            for (int m : mods) Key(ScriptEvent::KeyDown, m);
+            Key(ScriptEvent::KeyDown, code);
+        }
+        if (up) {
+            Key(ScriptEvent::KeyUp, code);
+            for (auto m = mods.rbegin(); m != mods.rend(); ++m) Key(ScriptEvent::KeyUp, *m);
+        }
+        return true;
+    }
+    bool Type(const std::string& text, std::string& why) {
+        for (char c : text) {
+            int code = -1;
+            bool shift = false;
+            if (c >= 'a' && c <= 'z') code = vk::KeyA + (c - 'a');
+            else if (c >= 'A' && c <= 'Z') code = vk::KeyA + (c - 'A'), shift = true;
+            else
+                for (const auto& k : kTypedKeys) {
+                    if (c == k.plain) code = k.vk;
+                    else if (c == k.shifted) code = k.vk, shift = true;
+                    if (code >= 0) break;
+                }
+            if (code < 0) {
+                why = std::string("cannot type '") + c + "'";
+                return false;
+            }
+            if (shift) Key(ScriptEvent::KeyDown, vk::Shift);
+            Key(ScriptEvent::KeyDown, code);
+            Key(ScriptEvent::KeyUp, code);
+            if (shift) Key(ScriptEvent::KeyUp, vk::Shift);
+        }
+        return true;
+    }
+};
+
+// The words of a line, with the raw rest of the line at hand.
+struct Words {
+    std::string text;
+    std::size_t pos = 0;
+    static bool Blank(char c) { return c == ' ' || c == '\t'; }
+    std::string Next() {
+        while (pos < text.size() && Blank(text[pos])) ++pos;
+        std::size_t start = pos;
+        while (pos < text.size() && !Blank(text[pos])) ++pos;
+        return text.substr(start, pos - start);
+    }
+    std::string Rest() {
+        while (pos < text.size() && Blank(text[pos])) ++pos;
+        std::string r = text.substr(pos);
+        while (!r.empty() && Blank(r.back())) r.pop_back();
+        pos = text.size();
+        return r;
+    }
+    bool Done() {
+        while (pos < text.size() && Blank(text[pos])) ++pos;
+        return pos >= text.size();
+    }
+};
+
+bool Position(Words& w, ScriptEvent& e, std::string& why) {
+    std::uint64_t x = 0, y = 0;
+    std::string xs = w.Next(), ys = w.Next();
+    if (!ParseInt(xs, x, 32767) || !ParseInt(ys, y, 32767)) {
+        why = "expected a client position X Y (0..32767)";
+        return false;
+    }
+    e.x = int(x);
+    e.y = int(y);
+    return true;
+}
+
+bool Button(Words& w, ScriptEvent& e, std::string& why) {
+    if (w.Done()) return true;
+    std::string b = Lower(w.Next());
+    if (b == "left") e.button = 0;
+    else if (b == "middle") e.button = 1;
+    else if (b == "right") e.button = 2;
+    else {
+        why = "unknown button '" + b + "' (left, middle or right)";
+        return false;
+    }
+    return true;
+}
+
+bool ParseAnswer(Words& w, ScriptAnswer& a, std::string& why) {
+    std::string kind = Lower(w.Next());
+    if (kind == "ok") a.kind = ScriptAnswer::Ok;
+    else if (kind == "cancel") a.kind = ScriptAnswer::Cancel;
+    else if (kind == "file") {
+        a.kind = ScriptAnswer::File;
+        a.text = w.Rest();
+        if (a.text.empty()) {
+            why = "answer file needs a path";
+            return false;
+        }
+        return true;
+    } else if (kind == "colour" || kind == "color") {
+        a.kind = ScriptAnswer::Colour;
+        std::string c = w.Next();
+        unsigned v = 0;
+        bool ok = c.size() > 2 && c.size() <= 8 && c[0] == '0' && (c[1] == 'x' || c[1] == 'X');
+        if (ok) {
+            auto [p, ec] = std::from_chars(c.data() + 2, c.data() + c.size(), v, 16);
+            ok = ec == std::errc() && p == c.data() + c.size();
+        }
+        if (!ok) {
+            why = "bad colour '" + c + "' (0xBBGGRR)";
+            return false;
+        }
+        a.colour = v;
+    } else if (kind == "font") {
+        a.kind = ScriptAnswer::Font;
+        std::vector<std::string> words;
+        while (!w.Done()) words.push_back(w.Next());
+        while (!words.empty()) {
+            std::string last = Lower(words.back());
+            if (last == "bold") a.bold = true;
+            else if (last == "italic") a.italic = true;
+            else break;
+            words.pop_back();
+        }
+        std::uint64_t points = 0;
+        if (words.size() < 2 || !ParseInt(words.back(), points, 1000) || points < 1) {
+            why = "answer font needs FACE POINTS [bold] [italic]";
+            return false;
+        }
+        a.points = int(points);
+        words.pop_back();
+        for (const auto& s : words) a.text += (a.text.empty() ? "" : " ") + s;
+        if (a.text.size() > 31) {
+            why = "font face longer than 31 characters";
+            return false;
+        }
+        return true;
+    } else {
+        why = kind.empty() ? "answer needs ok, cancel, file, colour or font"
+                           : "unknown answer '" + kind + "'";
+        return false;
+    }
+    return true;
+}
+
+bool SnapshotName(const std::string& n) {
+    if (n.empty() || n == "." || n == "..") return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+// One line; false with the reason.
+bool ParseLine(Parser& p, Words& w, std::string& why) {
+    std::string t = w.Next();
+    std::uint64_t time = 0;
+    if (!ParseInt(t, time, std::uint64_t(1) << 52)) {
+        why = "bad time '" + t + "'";
+        return false;
+    }
+    if (time < p.time) {
+        why = "time " + t + " goes backwards (the line before says " + std::to_string(p.time) + ")";
+        return false;
+    }
+    p.time = time;
+    std::string word = Lower(w.Next());
+    ScriptEvent e = p.Make(ScriptEvent::KeyDown);
+    bool withArgs = false;  // the event checks its own end of line
+    if (word.empty()) {
+        why = "an event is missing after the time";
+        return false;
+    } else if (word == "key" || word == "keydown" || word == "keyup") {
+        std::string name = w.Next();
+        if (name.empty()) {
+            why = word + " needs a key name";
+            return false;
+        }
+        if (!w.Done()) {
+            why = "unexpected '" + w.Rest() + "' after the key";
+            return false;
+        }
+        return p.KeySpec(name, word != "keyup", word != "keydown", why);
+    } else if (word == "type") {
+        std::string text = w.Rest();
+        if (text.empty()) {
+            why = "type needs a text";
+            return false;
+        }
+        return p.Type(text, why);
+    } else if (word == "menu") {
+        std::uint64_t n = 0;
+        std::string ns = w.Next();
+        if (!ParseInt(ns, n, 65535)) {
+            why = "menu needs a command number 0..65535";
+            return false;
+        }
+        e.kind = ScriptEvent::Command;
+        e.command = int(n);
+    } else if (word == "click" || word == "mousedown" || word == "mouseup") {
+        if (!Position(w, e, why) || !Button(w, e, why)) return false;
+        e.kind = word == "mouseup" ? ScriptEvent::MouseUp : ScriptEvent::MouseDown;
+        if (word == "click") {
+            if (!w.Done()) {
+                why = "unexpected '" + w.Rest() + "' after the button";
+                return false;
+            }
+            p.out.push_back(e);
+            e.kind = ScriptEvent::MouseUp;
+        }
+    } else if (word == "move") {
+        if (!Position(w, e, why)) return false;
+        e.kind = ScriptEvent::MouseMove;
+    } else if (word == "minimize" || word == "restore" || word == "close") {
+        e.kind = word == "minimize" ? ScriptEvent::Minimize
+                 : word == "restore" ? ScriptEvent::Restore : ScriptEvent::Close;
+    } else if (word == "answer") {
+        e.kind = ScriptEvent::Reply;
+        if (!ParseAnswer(w, e.answer, why)) return false;
+    } else if (word == "snapshot") {
+        e.kind = ScriptEvent::Snapshot;
+        e.name = w.Next();
+        if (!SnapshotName(e.name)) {
+            why = e.name.empty() ? "snapshot needs a name"
+                                 : "bad snapshot name '" + e.name + "' (letters, digits, . _ -)";
+            return false;
+        }
+    } else {
+        why = "unknown event '" + word + "'";
+        return false;
+    }
+    if (!withArgs && !w.Done()) {
+        why = "unexpected '" + w.Rest() + "' after the " + word + " event";
+        return false;
+    }
+    p.out.push_back(e);
+    return true;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string* error) {
+    out.clear();
+    Parser p{out};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find('\n', i);
+        if (end == std::string::npos) end = text.size();
+        Words w;
+        w.text = text.substr(i, end - i);
+        i = end + 1;
+        ++p.line;
+        if (auto hash = w.text.find('#'); hash != std::string::npos) w.text.erase(hash);
+        for (char& c : w.text)
+            if (c == '\r' || c == '\0') c = ' ';
+        if (w.Done()) continue;
+        std::string why;
+        if (!ParseLine(p, w, why)) {
+            if (error) *error = "script line " + std::to_string(p.line) + ": " + why;
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace plat::headless

@@ -1,0 +1,443 @@
+// menubar.cpp - the menu bar: its drawing and modal tracking.
+//
+// The bar is drawn by the layer in the classic desktop look: a light grey
+// bar with black titles and underlined mnemonics; popups raised with a
+// shadow, the highlighted item navy with white text, an arrow for
+// submenus, an etched line for separators. Tracking is modal: it runs its
+// own SDL event loop over the window's pixels (drawing the open popups over
+// a copy of them), so the program's code does not run until an item is
+// chosen or the menu is left; the window's own pixels are never touched.
+// Depends on SDL2, the canvas and the backend (sdl_backend.h). Does not post
+// the command: the core does that with the number returned.
+#include "sdl_backend.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace plat::sdl {
+namespace {
+
+constexpr int TitlePad = 7;     // each side of a title's text
+constexpr int ItemHeight = 18;  // a popup item
+constexpr int SeparatorHeight = 8;
+constexpr int PopupEdge = 3;    // bevel and padding inside a popup's border
+constexpr int TextLeft = 20;    // where item texts start inside a popup
+constexpr int ArrowRoom = 22;   // room right of the longest text
+constexpr int ShadowSize = 2;
+
+Canvas& Measure() {
+    static Canvas c;
+    return c;
+}
+
+std::vector<Rect> TitleRects(const Menu& menu) {
+    std::vector<Rect> r;
+    int x = 1;
+    for (const MenuItem& it : menu.items) {
+        int w = Measure().TextWidth(it.text, nullptr, true) + 2 * TitlePad;
+        r.push_back({x, 1, x + w, MenuBarHeight - 1});
+        x += w;
+    }
+    return r;
+}
+
+// An open popup: its menu, where it is on the window and the selected item.
+struct Level {
+    Menu* menu = nullptr;
+    Rect rect;
+    std::vector<Rect> items;
+    int sel = -1;
+};
+
+Level Layout(Menu* menu, int x, int y, int maxW, int maxH) {
+    Level l;
+    l.menu = menu;
+    int textW = 0;
+    for (const MenuItem& it : menu->items)
+        if (!it.separator) textW = std::max(textW, Measure().TextWidth(it.text, nullptr, true));
+    int w = TextLeft + textW + ArrowRoom + 2 * PopupEdge - 6;
+    w = std::max(w, 80);
+    int h = 2 * PopupEdge;
+    for (const MenuItem& it : menu->items) h += it.separator ? SeparatorHeight : ItemHeight;
+    // Keep it inside the window: popups are drawn over the window's pixels.
+    x = std::max(0, std::min(x, maxW - w - ShadowSize));
+    y = std::max(0, std::min(y, maxH - h - ShadowSize));
+    l.rect = {x, y, x + w, y + h};
+    int iy = y + PopupEdge;
+    for (const MenuItem& it : menu->items) {
+        int ih = it.separator ? SeparatorHeight : ItemHeight;
+        l.items.push_back({x + PopupEdge, iy, x + w - PopupEdge, iy + ih});
+        iy += ih;
+    }
+    return l;
+}
+
+void DrawPopup(Canvas& c, const Level& l) {
+    const Rect& r = l.rect;
+    c.Shade({r.right, r.top + ShadowSize, r.right + ShadowSize, r.bottom + ShadowSize});
+    c.Shade({r.left + ShadowSize, r.bottom, r.right, r.bottom + ShadowSize});
+    c.Fill(r, ui::Face);
+    c.Raised(r);
+    for (std::size_t i = 0; i < l.menu->items.size(); ++i) {
+        const MenuItem& it = l.menu->items[i];
+        const Rect& ir = l.items[i];
+        if (it.separator) {
+            int y = (ir.top + ir.bottom) / 2 - 1;
+            c.HLine(ir.left + 1, ir.right - 1, y, ui::Shadow);
+            c.HLine(ir.left + 1, ir.right - 1, y + 1, ui::Light);
+            continue;
+        }
+        bool hot = int(i) == l.sel;
+        std::uint32_t ink = hot ? ui::SelectText : ui::Text;
+        if (hot) c.Fill(ir, ui::Select);
+        int th = c.TextHeight();
+        c.Text(r.left + TextLeft, ir.top + (ItemHeight - th) / 2, it.text, ink, nullptr, true);
+        if (it.popup) {
+            // A small solid arrow pointing right.
+            int ax = ir.right - 10, ay = (ir.top + ir.bottom) / 2;
+            for (int k = 0; k < 4; ++k) c.VLine(ax + k, ay - 3 + k, ay + 4 - k, ink);
+        }
+    }
+}
+
+int ItemAt(const Level& l, int x, int y) {
+    for (std::size_t i = 0; i < l.items.size(); ++i) {
+        const Rect& r = l.items[i];
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return int(i);
+    }
+    return -1;
+}
+
+bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The next selectable item from `from` in direction `step` (wrapping), or -1.
+int NextItem(const Menu& m, int from, int step) {
+    int n = int(m.items.size());
+    if (n == 0) return -1;
+    int i = from;
+    for (int k = 0; k < n; ++k) {
+        i = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
+        if (!m.items[std::size_t(i)].separator) return i;
+    }
+    return -1;
+}
+
+class Tracker {
+public:
+    Tracker(SdlBackend& b, SdlBackend::Win& win) : b_(b), win_(win), w_(win.w), menu_(*win.w->menu) {
+        titles_ = TitleRects(menu_);
+        width_ = w_->normalWidth;
+        height_ = w_->normalHeight + MenuBarHeight;
+        frame_.Resize(width_, height_);
+    }
+
+    int Run(std::uintptr_t how) {
+        if (how == 0) {
+            title_ = 0;
+        } else {
+            int t = int(how) - 1;
+            if (t < 0 || t >= int(menu_.items.size())) return 0;
+            bool byMouse = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            Open(t, !byMouse);
+        }
+        Draw();
+        while (!end_) {
+            SDL_Event e;
+            if (!SDL_WaitEvent(&e)) break;
+            Handle(e);
+            while (!end_ && SDL_PollEvent(&e)) Handle(e);
+            if (!end_) Draw();
+        }
+        if (closeAfter_) QueueInput({w_, MsgUserClose, 0, 0, 0});
+        return chosen_;
+    }
+
+private:
+    void Open(int title, bool selectFirst) {
+        title_ = title;
+        levels_.clear();
+        open_ = false;
+        Menu* m = menu_.items[std::size_t(title)].popup;
+        if (!m || m->items.empty()) {
+            // A title without a popup is a command of its own.
+            return;
+        }
+        levels_.push_back(Layout(m, titles_[std::size_t(title)].left, MenuBarHeight, width_, height_));
+        open_ = true;
+        if (selectFirst) levels_[0].sel = NextItem(*m, -1, 1);
+    }
+
+    void OpenSub(std::size_t level, bool selectFirst) {
+        levels_.resize(level + 1);
+        Level& l = levels_[level];
+        if (l.sel < 0) return;
+        Menu* sub = l.menu->items[std::size_t(l.sel)].popup;
+        if (!sub || sub->items.empty()) return;
+        const Rect& ir = l.items[std::size_t(l.sel)];
+        Level s = Layout(sub, l.rect.right - PopupEdge, ir.top - PopupEdge, width_, height_);
+        // No room on the right: open to the left of the parent.
+        if (s.rect.left < l.rect.right - PopupEdge && l.rect.left - (s.rect.right - s.rect.left) >= 0)
+            s = Layout(sub, l.rect.left - (s.rect.right - s.rect.left) + PopupEdge, ir.top - PopupEdge,
+                       width_, height_);
+        if (selectFirst) s.sel = NextItem(*sub, -1, 1);
+        levels_.push_back(s);
+    }
+
+    // Chooses the selected item of the deepest level, or opens its submenu.
+    void Activate() {
+        if (levels_.empty()) return;
+        Level& l = levels_.back();
+        if (l.sel < 0) return;
+        const MenuItem& it = l.menu->items[std::size_t(l.sel)];
+        if (it.popup) {
+            OpenSub(levels_.size() - 1, true);
+        } else if (!it.separator) {
+            chosen_ = it.id;
+            end_ = true;
+        }
+    }
+
+    void Handle(const SDL_Event& e) {
+        Uint32 id = 0;
+        switch (e.type) {
+        case SDL_WINDOWEVENT: id = e.window.windowID; break;
+        case SDL_KEYDOWN: id = e.key.windowID; break;
+        case SDL_MOUSEMOTION: id = e.motion.windowID; break;
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
+        default: return;
+        }
+        if (id != win_.id) {
+            // Other windows (an open box) still repaint; their input waits.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) b_.HandleEvent(e);
+            if (e.type == SDL_MOUSEBUTTONDOWN) end_ = true;
+            return;
+        }
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_ = closeAfter_ = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                     e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                end_ = true;
+            break;
+        case SDL_KEYDOWN: Key(e.key); break;
+        case SDL_MOUSEMOTION: Move(e.motion.x, e.motion.y, e.motion.state != 0); break;
+        case SDL_MOUSEBUTTONDOWN: Press(e.button.x, e.button.y); break;
+        case SDL_MOUSEBUTTONUP: Release(e.button.x, e.button.y); break;
+        }
+    }
+
+    int TitleAt(int x, int y) const {
+        if (y < 0 || y >= MenuBarHeight) return -1;
+        for (std::size_t i = 0; i < titles_.size(); ++i)
+            if (x >= titles_[i].left && x < titles_[i].right) return int(i);
+        return -1;
+    }
+
+    // The deepest open level under (x, y), or -1.
+    int LevelAt(int x, int y) const {
+        for (int i = int(levels_.size()) - 1; i >= 0; --i)
+            if (InRect(levels_[std::size_t(i)].rect, x, y)) return i;
+        return -1;
+    }
+
+    void Move(int x, int y, bool held) {
+        int t = TitleAt(x, y);
+        if (t >= 0) {
+            if (t != title_ && (open_ || held)) Open(t, false);
+            return;
+        }
+        int li = LevelAt(x, y);
+        if (li < 0) {
+            // Off the popups: the deepest level loses its highlight unless it
+            // leads to an open submenu.
+            if (!levels_.empty() && levels_.size() == std::size_t(deepestWithMouse_ + 1))
+                levels_.back().sel = -1;
+            return;
+        }
+        deepestWithMouse_ = li;
+        Level& l = levels_[std::size_t(li)];
+        int k = ItemAt(l, x, y);
+        if (k < 0 || l.menu->items[std::size_t(k)].separator) {
+            levels_.resize(std::size_t(li) + 1);
+            l.sel = -1;
+            return;
+        }
+        if (k != l.sel || levels_.size() != std::size_t(li) + 1) {
+            bool keepSub = k == l.sel && levels_.size() > std::size_t(li) + 1;
+            l.sel = k;
+            if (!keepSub) {
+                levels_.resize(std::size_t(li) + 1);
+                if (l.menu->items[std::size_t(k)].popup) OpenSub(std::size_t(li), false);
+            }
+        }
+    }
+
+    void Press(int x, int y) {
+        int t = TitleAt(x, y);
+        if (t >= 0) {
+            if (t == title_ && open_) end_ = true;  // a click on the open title closes it
+            else Open(t, false);
+            return;
+        }
+        if (LevelAt(x, y) < 0) end_ = true;  // a click elsewhere leaves the menu
+    }
+
+    void Release(int x, int y) {
+        int li = LevelAt(x, y);
+        if (li < 0) return;
+        Level& l = levels_[std::size_t(li)];
+        int k = ItemAt(l, x, y);
+        if (k < 0) return;
+        const MenuItem& it = l.menu->items[std::size_t(k)];
+        if (it.separator || it.popup) return;
+        chosen_ = it.id;
+        end_ = true;
+    }
+
+    void Key(const SDL_KeyboardEvent& k) {
+        int n = int(menu_.items.size());
+        switch (k.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+            if (levels_.size() > 1) levels_.pop_back();
+            else if (open_) levels_.clear(), open_ = false;
+            else end_ = true;
+            return;
+        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_F10:
+            if (!k.repeat) end_ = true;
+            return;
+        case SDL_SCANCODE_LEFT:
+            if (levels_.size() > 1) levels_.pop_back();
+            else if (open_) Open((title_ + n - 1) % n, true);
+            else title_ = (title_ + n - 1) % n;
+            return;
+        case SDL_SCANCODE_RIGHT:
+            if (!levels_.empty()) {
+                Level& l = levels_.back();
+                if (l.sel >= 0 && l.menu->items[std::size_t(l.sel)].popup) {
+                    OpenSub(levels_.size() - 1, true);
+                    return;
+                }
+            }
+            if (open_) Open((title_ + 1) % n, true);
+            else title_ = (title_ + 1) % n;
+            return;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN: {
+            int step = k.keysym.scancode == SDL_SCANCODE_DOWN ? 1 : -1;
+            if (!open_) {
+                Open(title_, true);
+                if (!open_) Command();
+                return;
+            }
+            Level& l = levels_.back();
+            l.sel = NextItem(*l.menu, l.sel, step);
+            return;
+        }
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            if (!open_) {
+                Open(title_, true);
+                if (!open_) Command();
+            } else {
+                Activate();
+            }
+            return;
+        default: break;
+        }
+        int code = VirtualKeyOf(k.keysym.scancode, true);
+        int ch = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9)
+                     ? std::tolower(code) : 0;
+        if (!ch) return;
+        if (!open_) {
+            int t = MenuTitleByMnemonic(menu_, ch);
+            if (t >= 0) {
+                Open(t, true);
+                if (!open_) Command();
+            }
+            return;
+        }
+        Level& l = levels_.back();
+        for (std::size_t i = 0; i < l.menu->items.size(); ++i)
+            if (!l.menu->items[i].separator && MnemonicOf(l.menu->items[i].text) == ch) {
+                l.sel = int(i);
+                Activate();
+                return;
+            }
+    }
+
+    // A title without a popup chosen from the keyboard.
+    void Command() {
+        const MenuItem& it = menu_.items[std::size_t(title_)];
+        if (!it.popup && !it.separator) chosen_ = it.id, end_ = true;
+    }
+
+    void Draw() {
+        frame_.Fill({0, 0, width_, MenuBarHeight}, ui::Face);
+        frame_.CopyFrom(w_->surface, {0, 0, w_->surface.width, w_->surface.height}, 0, MenuBarHeight);
+        Canvas& bar = win_.bar;
+        bar.Resize(width_, MenuBarHeight);
+        DrawMenuBar(bar, menu_, title_, open_);
+        frame_.CopyFrom(*bar.Pixels(), {0, 0, width_, MenuBarHeight}, 0, 0);
+        for (const Level& l : levels_) DrawPopup(frame_, l);
+        SDL_Surface* s = SDL_GetWindowSurface(win_.sdl);
+        if (!s) return;
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        CopyToSurface(s, *frame_.Pixels(), {0, 0, width_, height_}, 0, 0);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        SDL_UpdateWindowSurface(win_.sdl);
+    }
+
+    SdlBackend& b_;
+    SdlBackend::Win& win_;
+    Window* w_;
+    Menu& menu_;
+    std::vector<Rect> titles_;
+    std::vector<Level> levels_;
+    Canvas frame_;
+    int width_ = 0, height_ = 0;
+    int title_ = -1;
+    bool open_ = false;
+    bool end_ = false, closeAfter_ = false;
+    int chosen_ = 0;
+    int deepestWithMouse_ = -1;
+};
+
+}  // namespace
+
+void DrawMenuBar(Canvas& c, const Menu& menu, int hot, bool open) {
+    (void)open;
+    c.Fill({0, 0, c.Width(), c.Height()}, ui::Face);
+    std::vector<Rect> titles = TitleRects(menu);
+    int th = c.TextHeight();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        bool lit = int(i) == hot;
+        if (lit) c.Fill(titles[i], ui::Select);
+        c.Text(titles[i].left + TitlePad, (MenuBarHeight - th) / 2, menu.items[i].text,
+               lit ? ui::SelectText : ui::Text, nullptr, true);
+    }
+}
+
+int MenuTitleAt(const Menu& menu, int x) {
+    std::vector<Rect> titles = TitleRects(menu);
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (x >= titles[i].left && x < titles[i].right) return int(i);
+    return -1;
+}
+
+int MenuTitleByMnemonic(const Menu& menu, int ch) {
+    for (std::size_t i = 0; i < menu.items.size(); ++i)
+        if (!menu.items[i].separator && MnemonicOf(menu.items[i].text) == ch) return int(i);
+    return -1;
+}
+
+int RunMenuTracking(SdlBackend& b, SdlBackend::Win& win, std::uintptr_t how, Uint32* pressed) {
+    Tracker t(b, win);
+    int chosen = t.Run(how);
+    // Buttons still held when the menu was left: their releases come later.
+    Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    if (pressed) *pressed = held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+    return chosen;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,77 @@
+// stroketext.cpp - the stroke font: loading "Tavs1.f" (SelectFont with -1),
+// its scale, and drawing one glyph with the package's pen operations.
+//
+// Depends on: qrv.h (MovePen, DrawLineTo, ShowError), strokefont.h (reading
+// the file and walking a glyph), the C standard library's files.
+// Does not: advance the text position (WriteText in font.cpp does).
+#include <cstdio>
+#include <vector>
+
+#include "qrv.h"
+#include "strokefont.h"
+
+char StrokeGlyphs[255][40] = {};
+float StrokeScaleXMul = 1, StrokeScaleXDiv = 1, StrokeScaleYMul = 1, StrokeScaleYDiv = 1;
+
+static_assert(strokefont::GlyphCount == 255 && strokefont::GlyphBytes == 40);
+
+namespace {
+
+constexpr const char* StrokeFontFile = "Tavs1.f";
+// The message names the file as it was once called.
+constexpr const char* StrokeFontMissing =
+    "Cannot find file: Tavs1.fon in same directory as application";
+
+// Glyph points become pen moves and lines in world coordinates.
+struct PenSink : strokefont::StrokeSink {
+    void Point(bool draw, float x, float y) override {
+        if (draw)
+            DrawLineTo(x, y);
+        else
+            MovePen(x, y);
+    }
+};
+
+}  // namespace
+
+void LoadStrokeFont() {
+    std::FILE* file = std::fopen(StrokeFontFile, "rb");
+    if (file == nullptr) ShowError(StrokeFontMissing, 0);
+    // Lines can be of any length: of each line only the bytes the reader can
+    // use are kept (38 letters and a carriage return), and reading stops
+    // after the 255th line, so the buffer never outgrows 255 x 40 bytes.
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    std::size_t lines = 0, column = 0, got = 0;
+    while (lines < 255 && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        for (std::size_t i = 0; i < got && lines < 255; ++i) {
+            if (chunk[i] == '\n') {
+                bytes.push_back('\n');
+                ++lines;
+                column = 0;
+            } else if (column++ < std::size_t(strokefont::MaxLetters) + 1) {
+                bytes.push_back(chunk[i]);
+            }
+        }
+    }
+    std::fclose(file);
+    strokefont::ParseStrokeFont(bytes.data(), bytes.size(), StrokeGlyphs);
+    FontNumber = -1;
+    StrokeCellWidth = 8;
+    StrokeCellHeight = 16;
+    SetStrokeScale(1, 1, 1, 1);
+}
+
+void SetStrokeScale(int xMul, int xDiv, int yMul, int yDiv) {
+    StrokeScaleXMul = float(xMul);
+    StrokeScaleXDiv = float(xDiv);
+    StrokeScaleYMul = float(yMul);
+    StrokeScaleYDiv = float(yDiv);
+}
+
+void DrawStrokeChar(float x, float y, float sx, float sy, int code) {
+    const unsigned index = static_cast<unsigned char>(code);
+    if (index == 0) return;  // code 0 has no glyph
+    PenSink sink;
+    strokefont::WalkGlyph(StrokeGlyphs[index - 1], x, y, sx, sy, sink);
+}

@@ -1,0 +1,71 @@
+// The game's high-score file as a player finds it: created when missing,
+// kept when it holds entries, mended when damaged, and a start-up failure
+// when it cannot be opened.
+#include "e2e_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::string kDefaultFile = [] {
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "?+Empty+1000+";
+    return s + std::string(64, ' ');
+}();
+
+// The program's title and backdrop come first; the Quit command ends it.
+const char* kQuitSoon = "6000 menu 40003\n";
+
+TEST(E2eFiles, MissingFileBecomesTheDefaultTable) {
+    e2e::Game g;
+    auto r = g.Play(kQuitSoon);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::ReadFile(r.File("vorpel.dat")), kDefaultFile);
+}
+
+TEST(E2eFiles, EntriesAreSortedAndKept) {
+    e2e::Game g;
+    e2e::WriteFile(g.Dir() / "vorpel.dat", "?+Ann+500+?+Bob+9000+?+Cy+700+");
+    auto r = g.Play(kQuitSoon);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::ReadFile(r.File("vorpel.dat")),
+              "?+Bob+9000+?+Cy+700+?+Ann+500+" + std::string(64, ' '));
+}
+
+TEST(E2eFiles, CorruptFileIsReadAsTheFormatSaysAndRewritten) {
+    e2e::Game g;
+    // A zero byte, bytes above 127, a score past the ceiling and a negative one.
+    std::string corrupt = std::string("?+A\0b+123456789+?+\xff\xfe+-5+", 27) + "junk without marks";
+    e2e::WriteFile(g.Dir() / "vorpel.dat", corrupt);
+    auto r = g.Play(kQuitSoon);
+    EXPECT_EQ(r.status, 0);
+    std::string after = e2e::ReadFile(r.File("vorpel.dat"));
+    EXPECT_EQ(after.substr(after.size() - 64), std::string(64, ' '));
+    EXPECT_EQ(std::count(after.begin(), after.end(), '?'), 2);
+    EXPECT_NE(after.find("+99999999+"), std::string::npos);
+}
+
+TEST(E2eFiles, UnopenableFileEndsStartUpWithStatus1) {
+    e2e::Game g;
+    // A directory in the file's place cannot be opened for writing, even by root.
+    std::filesystem::create_directory(g.Dir() / "vorpel.dat");
+    auto r = g.Play(kQuitSoon);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "File Opened Failed !");
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_EQ(r.log.back().substr(r.log.back().find(' ') + 1), "exit 1");
+}
+
+TEST(E2eFiles, ReadOnlyFileEndsStartUpWithStatus1) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens read-only files for writing";
+    e2e::Game g;
+    e2e::WriteFile(g.Dir() / "vorpel.dat", kDefaultFile);
+    chmod((g.Dir() / "vorpel.dat").c_str(), 0444);
+    auto r = g.Play(kQuitSoon);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "File Opened Failed !");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// e2e_run.h - runs the real brixelfall executable headless from a script in a
+// fresh temporary working directory and collects what it left: exit status,
+// event log, standard output and error, the files of the directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+struct Run {
+    int status = -1;  // exit status, or 128 + signal
+    std::filesystem::path dir;
+    std::vector<std::string> log;
+    std::string out, err;
+
+    // Log lines whose word (after the time) is `word`, without their time.
+    std::vector<std::string> Lines(const std::string& word) const {
+        std::vector<std::string> r;
+        for (const auto& l : log) {
+            std::istringstream s(l);
+            std::string t, w;
+            s >> t >> w;
+            if (w == word) {
+                std::string rest;
+                std::getline(s, rest);
+                if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+                r.push_back(w + (rest.empty() ? "" : " " + rest));
+            }
+        }
+        return r;
+    }
+    // Time of the first log line that starts (after its time) with `text`, or -1.
+    long TimeOf(const std::string& text, std::size_t from = 0) const {
+        for (std::size_t i = from; i < log.size(); ++i) {
+            auto sp = log[i].find(' ');
+            if (sp != std::string::npos && log[i].compare(sp + 1, text.size(), text) == 0)
+                return std::stol(log[i].substr(0, sp));
+        }
+        return -1;
+    }
+    std::filesystem::path File(const std::string& name) const { return dir / name; }
+};
+
+class Game {
+public:
+    Game() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "brixelfall-e2e-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    ~Game() {
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir_);
+        else std::fprintf(stderr, "kept the run's directory: %s\n", dir_.c_str());
+    }
+    const std::filesystem::path& Dir() const { return dir_; }
+    void Env(const std::string& name, const std::string& value) { env_.emplace_back(name, value); }
+
+    // Runs the game with `script` (an empty script: no input at all).
+    Run Play(const std::string& script, int wallSeconds = 120) {
+        WriteFile(dir_ / "script.txt", script);
+        Run r;
+        r.dir = dir_;
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir_.c_str()) != 0) _exit(126);
+            int in = open("/dev/null", O_RDONLY);
+            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            setenv("PLAT_BACKEND", "headless", 1);
+            setenv("PLAT_SCRIPT", "script.txt", 1);
+            setenv("PLAT_LOG", "events.log", 1);
+            setenv("PLAT_SNAPSHOTS", ".", 1);
+            for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
+            execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int st = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wallSeconds);
+        while (waitpid(pid, &st, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &st, 0);
+                ADD_FAILURE() << "the game did not end within " << wallSeconds << " s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        std::istringstream log(ReadFile(dir_ / "events.log"));
+        for (std::string line; std::getline(log, line);) r.log.push_back(line);
+        r.out = ReadFile(dir_ / "stdout.txt");
+        r.err = ReadFile(dir_ / "stderr.txt");
+        return r;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::vector<std::pair<std::string, std::string>> env_;
+};
+
+}  // namespace e2e

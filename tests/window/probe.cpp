@@ -1,0 +1,170 @@
+// probe.cpp - a small program on the platform layer for the window tests.
+//
+// Opens one window with a menu of its own (its own resource table), a caret
+// and a paint that shows the last thing it received, and prints on standard
+// output, one line each and flushed at once, what its window procedure
+// receives: key codes, characters, mouse buttons, sizes and menu commands,
+// and the results of the boxes and dialogs the menu opens. The scripts of
+// this folder drive it under Xvfb with real key presses and clicks.
+#include "plat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+const char kMenu[] = R"(# The probe's menu
+POPUP "&File"
+    MENUITEM "&Hello" 101
+    POPUP "&More"
+        MENUITEM "&Deep" 102
+        MENUITEM "D&eeper" 105
+    END
+    SEPARATOR
+    MENUITEM "&Box" 103
+    MENUITEM "E&xit" 104
+END
+POPUP "&Dialogs"
+    MENUITEM "&Colour..." 201
+    MENUITEM "&Font..." 202
+    MENUITEM "&Open..." 203
+    MENUITEM "&Save..." 204
+    MENUITEM "&Error box" 205
+    MENUITEM "&Warning box" 206
+END
+)";
+
+const ResourceEntry kEntries[] = {
+    {ResourceType::Menu, 7, reinterpret_cast<const unsigned char*>(kMenu), sizeof kMenu - 1},
+};
+const ResourceTable kResources{kEntries, 1};
+
+std::string gLast = "ready";
+Colour gCustom[16] = {};
+char gFile[260] = "";
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    gLast = line;
+}
+
+void Show(Window* w, const std::string& line) {
+    Say(line);
+    InvalidateRect(w, nullptr, true);
+}
+
+void Command(Window* w, int id) {
+    Show(w, "command " + std::to_string(id));
+    switch (id) {
+    case 103:
+        MessageBox(w, "Hello from the probe.\nThis box has two lines.", "Probe box", BoxIcon::Information);
+        Show(w, "box done");
+        break;
+    case 104: DestroyWindow(w); break;
+    case 201: {
+        Colour c = MakeColour(0x12, 0x34, 0x56);
+        bool ok = ChooseColourDialog(w, c, gCustom);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "colour %s 0x%06X", ok ? "ok" : "cancel", unsigned(c));
+        Show(w, buf);
+        break;
+    }
+    case 202: {
+        LogFont lf;
+        lf.height = -16;
+        std::strcpy(lf.faceName, "Arial");
+        bool ok = ChooseFontDialog(w, lf);
+        Show(w, std::string("font ") + (ok ? "ok " : "cancel ") + lf.faceName + " " +
+                    std::to_string(lf.height) + " " + std::to_string(lf.weight) + " " +
+                    std::to_string(int(lf.italic)));
+        break;
+    }
+    case 203:
+    case 204: {
+        FileDialog d;
+        d.owner = w;
+        d.filterDescription = "Bitmap Files (*.BMP)";
+        d.filterPattern = "*.bmp";
+        d.file = gFile;
+        d.fileCapacity = sizeof gFile;
+        d.defaultExtension = "bmp";
+        d.flags = id == 204 ? FileOverwritePrompt : FileCreatePrompt | FileHideReadOnly;
+        bool ok = id == 204 ? GetSaveFileName(d) : GetOpenFileName(d);
+        Show(w, std::string(id == 204 ? "save " : "open ") + (ok ? "ok " : "cancel ") + gFile);
+        break;
+    }
+    case 205: MessageBox(w, "Something went wrong.", "Probe error", BoxIcon::Error); Show(w, "box done"); break;
+    case 206: MessageBox(w, "Are you sure?", "Probe warning", BoxIcon::Warning); Show(w, "box done"); break;
+    }
+}
+
+std::intptr_t Proc(Window* w, std::uint32_t msg, std::uintptr_t wp, std::intptr_t lp) {
+    switch (msg) {
+    case MsgKeyDown: Show(w, "keydown " + std::to_string(wp)); return 0;
+    case MsgKeyUp: Say("keyup " + std::to_string(wp)); return 0;
+    case MsgChar: Show(w, "char " + std::to_string(wp)); return 0;
+    case MsgCommand: Command(w, LowWord(wp)); return 0;
+    case MsgLButtonDown: Show(w, "ldown " + std::to_string(LowWord(lp)) + " " + std::to_string(HighWord(lp))); return 0;
+    case MsgLButtonUp: Say("lup " + std::to_string(LowWord(lp)) + " " + std::to_string(HighWord(lp))); return 0;
+    case MsgRButtonDown: Show(w, "rdown " + std::to_string(LowWord(lp)) + " " + std::to_string(HighWord(lp))); return 0;
+    case MsgMButtonDown: Show(w, "mdown " + std::to_string(LowWord(lp)) + " " + std::to_string(HighWord(lp))); return 0;
+    case MsgSize: Say("size " + std::to_string(LowWord(lp)) + " " + std::to_string(HighWord(lp))); return 0;
+    case MsgPaint: {
+        PaintInfo pi;
+        Dc* dc = BeginPaint(w, pi);
+        Rect r = GetClientRect(w);
+        FillRect(dc, r, GetStockBrush(StockBrush::White));
+        Brush* band = CreateSolidBrush(MakeColour(0, 128, 0));
+        FillRect(dc, Rect{0, 0, r.right, 24}, band);
+        DeleteBrush(band);
+        SetBkMode(dc, BkTransparent);
+        SetTextColour(dc, MakeColour(255, 255, 255));
+        TextOut(dc, 6, 4, "Probe window", 12);
+        SetTextColour(dc, 0);
+        TextOut(dc, 20, 40, gLast.c_str(), int(gLast.size()));
+        EndPaint(w, pi);
+        return 0;
+    }
+    case MsgDestroy:
+        Say("destroy");
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+int Entry(Instance* inst) {
+    WindowClass wc;
+    wc.style = ClassHRedraw | ClassVRedraw | ClassOwnDc;
+    wc.proc = Proc;
+    wc.instance = inst;
+    wc.cursor = LoadStandardCursor(CursorShape::Arrow);
+    wc.background = GetStockBrush(StockBrush::White);
+    wc.menuResource = 7;
+    wc.name = "Probe";
+    RegisterClass(wc);
+    Window* w = CreateWindow("Probe", "Probe", StyleSysMenu | StyleMinimizeBox, UseDefault, UseDefault,
+                             406, 352, nullptr, nullptr, inst);
+    if (!w) return 3;
+    ShowWindow(w, ShowNormal);
+    UpdateWindow(w);
+    CreateCaret(w, 2, 14);
+    SetCaretPos(20, 60);
+    ShowCaret(w);
+    Say("ready");
+    Msg m;
+    for (;;) {
+        int r = GetMessage(m);
+        if (r <= 0) return r == 0 ? int(m.wparam) : 1;
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunProgram(argc, argv, kResources, Entry); }

@@ -1,0 +1,40 @@
+# Runs embed_resources on broken scripts: each must fail, name the line and
+# say what is wrong, and leave no output behind; a good script must succeed.
+# cmake -DTOOL=<embed_resources> -DWORK=<folder> -P check_errors.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/a.bmp "BM")
+file(WRITE ${WORK}/b.wav "RIFF")
+
+function(expect name script pattern)
+  file(WRITE ${WORK}/${name}.rc "${script}")
+  execute_process(COMMAND ${TOOL} ${WORK}/${name}.rc ${WORK}/${name}.cpp h.h Table
+                  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(pattern STREQUAL "")
+    if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/${name}.cpp)
+      message(FATAL_ERROR "${name}: expected success, got ${rc}: ${err}")
+    endif()
+    file(READ ${WORK}/${name}.cpp out)
+    if(NOT out MATCHES "Table\\{entries, 3\\}" OR NOT out MATCHES "Wave, 7, blob1")
+      message(FATAL_ERROR "${name}: unexpected table:\n${out}")
+    endif()
+  else()
+    if(rc EQUAL 0)
+      message(FATAL_ERROR "${name}: expected a failure")
+    endif()
+    if(NOT err MATCHES "${pattern}")
+      message(FATAL_ERROR "${name}: message \"${err}\" does not match \"${pattern}\"")
+    endif()
+    if(EXISTS ${WORK}/${name}.cpp)
+      message(FATAL_ERROR "${name}: output written despite the error")
+    endif()
+  endif()
+endfunction()
+
+expect(good "# comment\nBITMAP 1 a.bmp\n\nWAVE 7 b.wav  # trailing comment\nWAVE 8 b.wav\n" "")
+expect(missing "BITMAP 1 a.bmp\nWAVE 2 nothere.wav\n" "missing.rc:2: error: cannot read WAVE 2 file .*nothere.wav")
+expect(duplicate "BITMAP 5 a.bmp\nWAVE 5 b.wav\nBITMAP 5 b.wav\n"
+       "duplicate.rc:3: error: duplicate resource BITMAP 5 \\(first defined at line 1\\)")
+expect(badtype "SOUND 3 b.wav\n" "badtype.rc:1: error: unknown resource type \"SOUND\"")
+expect(badnumber "BITMAP 70000 a.bmp\n" "badnumber.rc:1: error: resource number \"70000\"")
+expect(short "BITMAP 4\n" "short.rc:1: error: expected \"TYPE NUMBER FILE\"")
