@@ -31,5 +31,8 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/QrvConfigVersion.
 install(FILES ${CMAKE_BINARY_DIR}/packaging/QrvConfig.cmake
               ${CMAKE_BINARY_DIR}/packaging/QrvConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Qrv)
+# The pkg-config file finds the prefix from its own place, so the tree can be
+# installed under any --prefix.
+file(RELATIVE_PATH QRV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/qrv.pc.in ${CMAKE_BINARY_DIR}/packaging/qrv.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/qrv.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -41,10 +41,12 @@ void Left() {
 void Right() {
     AtStandingRow([] { MoveRight(1); });
 }
-// The drop moves the piece from where it stands, and gives its award and
-// cue also when the piece does not move (at rest, or already on the floor).
+// The drop starts from where the piece stands: always during a pause, and
+// otherwise whenever it would move the piece at all (after a hard drop
+// PieceRow rests at the piece's bottom reach, where a further drop moves
+// nothing). It gives its award and cue in every case, also at rest.
 void Drop() {
-    if (PieceStandingRow > 0 && PieceRow > BottomReach) PieceRow = PieceStandingRow;
+    if (PieceStandingRow > 0 && (Paused || PieceRow > BottomReach)) PieceRow = PieceStandingRow;
     DropPiece();
 }
 

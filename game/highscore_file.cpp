@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -54,26 +53,25 @@ std::fstream OpenHighScoreFile() {
     return file;
 }
 
-std::string ReadWholeFile() {
-    std::fstream file = OpenHighScoreFile();
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Splits the file's bytes into fields. A field ends at the next "+" (taken,
-// not part of the field), at the end of the bytes, or after 80 characters; a
+// Splits the file into fields, reading it as it goes (a file of any size is
+// scanned without being held in memory). A field ends at the next "+" (taken,
+// not part of the field), at the end of the file, or after 80 characters; a
 // "+" right after 80 characters still closes that field. Past the end every
 // field reads as empty.
 struct FieldReader {
-    std::string_view bytes;
-    std::size_t pos = 0;
+    std::streambuf* bytes;
 
-    bool AtEnd() const { return pos >= bytes.size(); }
+    bool AtEnd() const { return bytes->sgetc() == std::char_traits<char>::eof(); }
 
-    std::string_view Next() {
-        const std::size_t start = pos;
-        while (pos < bytes.size() && bytes[pos] != '+' && pos - start < FieldLimit) ++pos;
-        std::string_view field = bytes.substr(start, pos - start);
-        if (pos < bytes.size() && bytes[pos] == '+') ++pos;
+    std::string Next() {
+        constexpr auto eof = std::char_traits<char>::eof();
+        std::string field;
+        int c = bytes->sgetc();
+        while (c != eof && c != '+' && field.size() < FieldLimit) {
+            field += char(c);
+            c = bytes->snextc();
+        }
+        if (c == '+') bytes->sbumpc();
         return field;
     }
 };
@@ -129,17 +127,18 @@ void AppendEntry(std::string& out, const char* name, std::uint32_t score) {
 }  // namespace
 
 void CountHighScores() {
-    const std::string bytes = ReadWholeFile();
+    std::fstream file = OpenHighScoreFile();
     HighScoreCount = 0;
-    FieldReader fields{bytes};
-    while (!fields.AtEnd()) {
-        if (fields.Next() == "?" && HighScoreCount < HighScoreEntries) ++HighScoreCount;
+    FieldReader fields{file.rdbuf()};
+    // Once ten marks are found the rest cannot change the count.
+    while (HighScoreCount < HighScoreEntries && !fields.AtEnd()) {
+        if (fields.Next() == "?") ++HighScoreCount;
     }
 }
 
 void ReadHighScores() {
-    const std::string bytes = ReadWholeFile();
-    FieldReader fields{bytes};
+    std::fstream file = OpenHighScoreFile();
+    FieldReader fields{file.rdbuf()};
     const int count = ClampedCount();
     for (int i = 0; i < count; ++i) {
         fields.Next();  // the entry mark, not examined

@@ -21,10 +21,10 @@ void PlaceCurrent(int column, int row, int orientation) {
     PieceStandingRow = row;
 }
 
-// The lowest value of PieceRow at which gravity still moves the piece: the
-// rows the piece covers below its reference cell. For the T in orientations
-// 1 to 3 that is one less than its bottom reach of 2, so that under gravity
-// the T, too, comes to rest with its lowest cell in row 1.
+// Gravity goes on while PieceRow is above this floor bound: the rows the
+// piece covers below its reference cell. For the T in orientations 1 to 3
+// that is one less than its bottom reach of 2, so that under gravity the T,
+// too, comes to rest with its lowest cell in row 1, as a drop leaves it.
 int GravityFloor() {
     if (CurrentKind == 0 && CurrentOrientation != 0 && BottomReach > 0) return BottomReach - 1;
     return BottomReach;
@@ -44,9 +44,10 @@ void SpawnPiece() {
 
 void FallPiece() {
     for (;;) {
-        // PieceRow is one below the piece's reference cell here; it lags
-        // further only after a hard drop, when a turn may have lifted the
-        // piece's bounds above it again. Test from where the piece stands.
+        // Once the piece is in the well, PieceRow is one below its reference
+        // cell here. After a hard drop it lags a row further, which matters
+        // when a turn has since changed the piece's bottom reach: the test
+        // and the step then start from where the piece really stands.
         if (PieceStandingRow > 0) PieceRow = PieceStandingRow - 1;
         if (PieceRow <= GravityFloor() || Paused || QuitRequested) return;
         const bool ok = CanFall(PieceColumn, PieceRow, false);

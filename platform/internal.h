@@ -201,8 +201,9 @@ void UserClose(Window* w);  // posts MsgClose
 // sees these messages.
 enum : std::uint32_t { MsgUserMinimize = 0x3F0, MsgUserRestore, MsgUserClose };
 // Backends that know the keyboard's lock keys tell the queue (translation
-// reads them). Both are also toggled by their key-down messages; Num Lock
-// starts on, Caps Lock off.
+// reads Caps Lock, which also toggles with its key-down messages and starts
+// off). Num Lock is the backend's business: it sends keypad digits only while
+// Num Lock is on, the navigation keys otherwise.
 void SyncLockKeys(bool capsLock, bool numLock);
 
 // Runs a modal loop: dispatches messages until done() is true. A quit

@@ -314,7 +314,7 @@ bool PlayWaveResource(Instance* instance, int id);
 
 Dc* CreateInfoDc(const char* device);  // "Display"
 Dc* CreateCompatibleDc(Dc* dc);        // a memory context with a 1 x 1 bitmap
-bool DeleteDc(Dc* dc);
+bool DeleteDc(Dc* dc);                 // false for a window's own context (it stays)
 enum class DeviceCap { HorzRes, VertRes, LogPixelsX, LogPixelsY, BitsPixel, Planes };
 int GetDeviceCaps(Dc* dc, DeviceCap cap);
 

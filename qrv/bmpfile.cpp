@@ -36,21 +36,27 @@ bool IsSupportedBitCount(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// One colour channel described by a bit mask, scaled to 0..255.
+// One colour channel described by a bit mask, scaled to 0..255: directly
+// for 8-bit channels, through a table for narrower ones, by division for
+// wider ones.
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
     std::uint32_t max = 0;  // mask >> shift
+    std::uint8_t table[256] = {};
     explicit Channel(std::uint32_t m) : mask(m) {
         if (m != 0) {
             shift = std::countr_zero(m);
             max = m >> shift;
         }
+        if (max != 0 && max < 255)
+            for (std::uint32_t v = 0; v <= max; ++v) table[v] = std::uint8_t(v * 255 / max);
     }
     std::uint32_t Take(std::uint32_t pixel) const {
-        if (max == 0) return 0;
-        std::uint64_t v = (pixel & mask) >> shift;
-        return std::uint32_t(v * 255 / max);
+        const std::uint32_t v = (pixel & mask) >> shift;
+        if (max == 255) return v;
+        if (max < 255) return table[v];  // v <= max; max 0 gives 0
+        return std::uint32_t(std::uint64_t(v) * 255 / max);
     }
 };
 

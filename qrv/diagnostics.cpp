@@ -19,7 +19,7 @@ constexpr const char* TraceFileName = "QRVTRACE.DAT";
 }  // namespace
 
 void ShowErrorBox(const char* text) {
-    plat::MessageBox(nullptr, text, ErrorCaption, plat::BoxIcon::Error);
+    plat::MessageBox(nullptr, text ? text : "", ErrorCaption, plat::BoxIcon::Error);
 }
 
 void ShowError(const char* text, int status) {
@@ -37,6 +37,7 @@ void ClearTrace() {
 
 void Trace(int level, const char* format, ...) {
     if (level >= TraceLevel) return;
+    if (!format) format = "";
     std::FILE* f = std::fopen(TraceFileName, "a");
     if (!f) {
         std::fputs("ERROR opening trace file\n", stdout);

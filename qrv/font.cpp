@@ -109,8 +109,8 @@ void WriteSystemText(const char* text) {
     const plat::Size extent = plat::GetTextExtent(BackDc, text, length);
     const std::int64_t x = PenDeviceX, y = PenDeviceY, cx = extent.cx, cy = extent.cy;
     // Turned text stays within cx + cy of its corner.
-    const std::int64_t mx = TextAngle % 360 == 0 ? cx : std::max(cx, cy);
-    const std::int64_t my = TextAngle % 360 == 0 ? cy : std::max(cx, cy);
+    const std::int64_t mx = TextAngle % 360 == 0 ? cx : cx + cy;
+    const std::int64_t my = TextAngle % 360 == 0 ? cy : cx + cy;
     const plat::Rect area{ClampToInt(x - mx), ClampToInt(y - my), ClampToInt(x + mx),
                           ClampToInt(y + my)};
     plat::InvalidateRect(MainWindow, &area, false);

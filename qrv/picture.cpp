@@ -16,7 +16,11 @@
 //    compression, more than 256 colours) ends like a short read, with "Out
 //    of memory for writing bitmap" and status -1. The reader reads no more of
 //    a file than its header can use.
-//  - A saved file's pixel data is exactly its padded rows.
+//  - A saved file's pixel data is exactly its padded rows. A write or a
+//    close that fails (a full disk) ends with "Out of memory for writing
+//    bitmap", as a short write does; so does saving a freed picture.
+//  - LoadPictureFile with a name longer than PictureFileName holds fails as
+//    a file that cannot be opened, rather than opening a shortened name.
 //
 // Depends on: qrv.h (WorldToScreen, ShowError, the back buffer), bmpfile.h,
 // the platform layer.
@@ -241,6 +245,8 @@ void SavePicture(const Picture& picture) {
 void LoadPictureFile(Picture& picture, const char* fileName) {
     ResetPictureFileDialog(OpenFlags);
     if (fileName == nullptr) fileName = "";
+    // A name that does not fit is not cut to some other file's name.
+    if (std::strlen(fileName) >= sizeof PictureFileName) ShowError(OpenReadFailed, -1);
     std::snprintf(PictureFileName, sizeof PictureFileName, "%s", fileName);
     ReadPictureFile(picture);
 }

@@ -274,17 +274,27 @@ struct Picture {
     std::int32_t width = 0;
 };
 
-// Bitmap resource (low 16 bits of `resource`) of MainWindow's module.
+// Bitmap resource (low 16 bits of `resource`) of MainWindow's module; a
+// missing resource leaves an empty picture (0 x 0) that draws nothing.
 void LoadPicture(Picture& picture, unsigned int resource);
 // Copies the picture into the back buffer with its top-left at the mapped
 // point, and repaints that rectangle at once.
 void DrawPicture(float x, float y, const Picture& picture);
+// Deletes the context and the bitmap and empties the record: a freed picture
+// is never drawn again, and a second free does nothing.
 void FreePicture(Picture& picture);
 // A new picture from the back buffer; (x1, y1) is the top-left corner on
-// screen. Returns 1.
+// screen. Returns 1. No bitmap: ShowError "Copypicture Error- no memory
+// left", status 0.
 int CopyPicture(float x1, float y1, float x2, float y2, Picture& picture);
-// Save dialog, then a BMP file.
+// Save dialog, then a BMP file (32 bits on a 32-bit display). A file that
+// cannot be opened: ShowError "Could not open file for saving bitmap"; a
+// failed query or write: "Out of memory for writing bitmap"; status -1.
 void SavePicture(const Picture& picture);
+// Reads a BMP file (an untrusted one: see bmpfile.h for what is accepted).
+// A file that cannot be opened: ShowError "Could not open file for reading
+// bitmap"; a short read or a refused file: "Out of memory for writing
+// bitmap"; status -1.
 void LoadPictureFile(Picture& picture, const char* fileName);
 // Open dialog, then as LoadPictureFile.
 void OpenPictureFile(Picture& picture);
@@ -295,7 +305,8 @@ extern plat::FileDialog PictureFileDialog;
 // ================================================================ fonts and text (font.cpp, stroketext.cpp)
 
 // 0..17 the numbered fonts (10, 11, 12, 13, 16 stock; 14 Arial Bold), -1 the
-// stroke font from "Tavs1.f"; the number is reduced mod 18.
+// stroke font from "Tavs1.f"; the number is reduced mod 18 with its sign, and
+// a remainder of -17..-2 selects the font of its absolute value.
 void SelectFont(int number);
 void SetFontSize(int points);
 int PointsToHeight(plat::Dc* dc, int points);
@@ -305,7 +316,8 @@ void SetStrokeScale(int xMul, int xDiv, int yMul, int yDiv);
 // One glyph of the stroke font with its origin at world (x, y); the low byte
 // of code selects it.
 void DrawStrokeChar(float x, float y, float sx, float sy, int code);
-// Loads "Tavs1.f" (SelectFont with -1).
+// Loads "Tavs1.f" (SelectFont with -1). Missing: ShowError "Cannot find
+// file: Tavs1.fon in same directory as application", status 0.
 void LoadStrokeFont();
 // Draws at the current position and advances PenDeviceX.
 void WriteText(const char* text);

@@ -148,12 +148,13 @@ std::intptr_t DispatchMessage(const Msg& m) {
 
 bool ModalStep() {
     Msg m;
-    int r = GetMessage(m);
-    if (r == 0) {
+    // A wait that brings no message returns, so that the loop looks at its
+    // condition again (a headless reply comes due without any message).
+    if (!Take(m, true)) return TheBackend().Wait();
+    if (m.message == MsgQuit) {
         PostQuitMessage(int(std::intptr_t(m.wparam)));
         return false;
     }
-    if (r < 0) return false;
     if (IsInputMessage(m.message)) return true;
     TranslateMessage(m);
     DispatchMessage(m);

@@ -9,10 +9,11 @@
 namespace plat {
 namespace {
 
+// Num Lock needs no state here: the keyboard (the backend) already sends
+// keypad digits only while it is on, and the navigation keys otherwise.
 struct KeyState {
     bool down[256] = {};
     bool capsLock = false;
-    bool numLock = true;
 };
 KeyState gKeys;
 
@@ -59,17 +60,13 @@ int CharacterOf(int key) {
 
 void core::ResetKeys() { gKeys = KeyState(); }
 
-void SyncLockKeys(bool capsLock, bool numLock) {
-    gKeys.capsLock = capsLock;
-    gKeys.numLock = numLock;
-}
+void SyncLockKeys(bool capsLock, bool) { gKeys.capsLock = capsLock; }
 
 void core::NoteKeyMessage(const Msg& m) {
     int key = int(m.wparam & 0xFF);
     if (m.message == MsgKeyDown) {
         if (!gKeys.down[key]) {
             if (key == vk::Capital) gKeys.capsLock = !gKeys.capsLock;
-            if (key == vk::NumLock) gKeys.numLock = !gKeys.numLock;
         }
         gKeys.down[key] = true;
     } else if (m.message == MsgKeyUp) {

@@ -278,7 +278,6 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
     p.time = time;
     std::string word = Lower(w.Next());
     ScriptEvent e = p.Make(ScriptEvent::KeyDown);
-    bool withArgs = false;  // the event checks its own end of line
     if (word.empty()) {
         why = "an event is missing after the time";
         return false;
@@ -341,7 +340,7 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
         why = "unknown event '" + word + "'";
         return false;
     }
-    if (!withArgs && !w.Done()) {
+    if (!w.Done()) {
         why = "unexpected '" + w.Rest() + "' after the " + word + " event";
         return false;
     }

@@ -96,8 +96,9 @@ Dc* CreateInfoDc(const char* device) {
 
 Dc* CreateCompatibleDc(Dc*) { return NewDc(Dc::Memory); }
 
+// A window's own context lives as long as the window: it is not deleted.
 bool DeleteDc(Dc* dc) {
-    if (!IsLive(ObjKind::Dc, dc)) return false;
+    if (!IsLive(ObjKind::Dc, dc) || dc->kind == Dc::WindowDc) return false;
     if (dc->kind == Dc::Memory && dc->bitmap != &dc->defaultBitmap) Release(ObjKind::Bitmap, dc->bitmap);
     Release(ObjKind::Pen, dc->pen);
     Release(ObjKind::Brush, dc->brush);

@@ -2,34 +2,38 @@
 // glyph cache, shared by fonts.cpp (matching, loading) and text.cpp
 // (output, measuring).
 //
-// Depends on: raster.h, FreeType. Does not: draw.
+// Depends on: raster.h (FreeType only by name, so tests can look inside).
+// Does not: draw.
 #pragma once
 
 #include "raster.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <string>
 #include <vector>
+
+struct FT_FaceRec_;
 
 namespace plat {
 
 // One loaded face at one size and angle. Faces are shared between fonts of
 // the same description, and every glyph is rendered once per face.
 struct FontFace {
-    FT_Face face = nullptr;
+    FT_FaceRec_* face = nullptr;
     std::string file;
     bool symbolMap = false;  // the face has only a symbol character map
     bool synthBold = false, synthItalic = false;
     double angle = 0;        // radians, counter-clockwise on the screen
     bool turned = false;     // angle != 0: glyphs go through a transform
-    FT_Pos boldStrength = 0; // 26.6 outline emboldening
+    long boldStrength = 0;   // 26.6 outline emboldening
 
     // Text metrics in pixels.
     int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
     int aveCharWidth = 0, maxCharWidth = 0, weight = 400;
     bool italic = false;
+    // Underline and strike-out bars, when the font asks for them: the top of
+    // each bar in pixels below the cell's top, and its thickness.
+    bool underline = false, strikeOut = false;
+    int underlineTop = 0, strikeTop = 0, barHeight = 1;
 
     struct Glyph {
         bool ready = false;

@@ -12,7 +12,8 @@
 // character (em) height in pixels, a positive one the cell height (ascent
 // plus descent), 0 a cell of 16. A width other than 0 scales the glyphs
 // horizontally to that average character width. The escapement turns the
-// glyphs (counter-clockwise, tenths of degrees).
+// glyphs (counter-clockwise, tenths of degrees). Underline and strike-out
+// add the face's own bars.
 //
 // Faces are shared by every font of the same description and stay loaded,
 // with their rendered glyphs, for the rest of the run (up to 64 unused ones).
@@ -23,6 +24,8 @@
 #include "fontface.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -31,6 +34,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <strings.h>
 #include <tuple>
 
@@ -139,7 +143,7 @@ struct Match {
     bool bold = false, italic = false;  // what the face itself is
 };
 
-bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+bool AskFontconfig(const std::string& family, bool bold, bool italic, Match& out) {
     static bool init = FcInit() == FcTrue;
     if (!init) return false;
     FcPattern* pat = FcPatternCreate();
@@ -165,6 +169,22 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
     }
     FcPatternDestroy(m);
     return ok;
+}
+
+// Matching is slow next to everything else here, and its answer does not
+// change while the program runs: each question is asked once.
+bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+    static std::map<std::tuple<std::string, bool, bool>, std::optional<Match>> answers;
+    auto key = std::make_tuple(family, bold, italic);
+    auto it = answers.find(key);
+    if (it == answers.end()) {
+        Match m;
+        it = answers.emplace(key, AskFontconfig(family, bold, italic, m) ? std::optional<Match>(m)
+                                                                        : std::nullopt).first;
+    }
+    if (!it->second) return false;
+    out = *it->second;
+    return true;
 }
 
 // Sets the face's size and fills in its metrics.
@@ -210,9 +230,18 @@ void SizeFace(FontFace& f, const LogFont& lf) {
     f.aveCharWidth = std::max(1, int(std::lround(ave * xScale)));
     f.maxCharWidth = std::max(f.aveCharWidth, int(std::lround(face->max_advance_width * scale * xScale)));
     if (f.synthBold) {
-        f.boldStrength = std::max<FT_Pos>(32, FT_Pos(ppem) * 64 / 24);
+        f.boldStrength = std::max(32L, ppem * 64 / 24);
         f.maxCharWidth += int((f.boldStrength + 63) / 64);
     }
+
+    // Bars: the font's own underline and strike-out lines, at least a pixel.
+    f.barHeight = std::max(1, int(std::lround(face->underline_thickness * scale)));
+    f.underlineTop = f.ascent + std::max(1, int(std::lround(-face->underline_position * scale)) - f.barHeight / 2);
+    double strike = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
+                                                                                 : upem * 0.26;
+    f.strikeTop = f.ascent - int(std::lround(strike * scale)) - f.barHeight / 2;
+    f.underline = lf.underline != 0;
+    f.strikeOut = lf.strikeOut != 0;
 
     f.angle = lf.escapement * Pi / 1800.0;
     f.turned = lf.escapement % 3600 != 0;
@@ -229,7 +258,7 @@ void SizeFace(FontFace& f, const LogFont& lf) {
     }
 }
 
-using FaceKey = std::tuple<std::string, int, int, int, int, bool, bool>;
+using FaceKey = std::tuple<std::string, int, int, int, int, bool, bool, bool, bool>;
 
 std::map<FaceKey, std::shared_ptr<FontFace>>& FaceCache() {
     static std::map<FaceKey, std::shared_ptr<FontFace>> cache;
@@ -240,7 +269,8 @@ std::shared_ptr<FontFace> LoadFace(const Match& m, const Request& r, const LogFo
     FT_Library lib = Library();
     if (!lib) return nullptr;
     bool synthBold = r.bold && !m.bold, synthItalic = r.italic && !m.italic;
-    FaceKey key{m.file, m.index, lf.height, lf.width, lf.escapement % 3600, synthBold, synthItalic};
+    FaceKey key{m.file, m.index, lf.height, lf.width, lf.escapement % 3600, synthBold, synthItalic,
+                lf.underline != 0, lf.strikeOut != 0};
     auto& cache = FaceCache();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;

@@ -6,7 +6,8 @@
 // on the screen. Glyphs are grayscale anti-aliased and blended into the
 // pixels in the text colour; in opaque background mode the text's extent
 // box (its width by the cell height, turned with the text) is filled with
-// the background colour first. Text ignores the mix mode. The extent is the
+// the background colour first; underline and strike-out bars run the width
+// of the text. Text ignores the mix mode. The extent is the
 // sum of the glyph advances by the cell height, the same for turned text.
 //
 // Depends on: fontface.h (glyphs and metrics), raster.h. Does not: choose
@@ -65,6 +66,19 @@ bool TextOut(Dc* dc, int x, int y, const char* text, int length) {
             double ys[4] = {double(y), y + w * dirY, y + w * dirY + h * downY, y + h * downY};
             FillPolygon(cv, xs, ys, 4, false, bk, Rop2CopyPen);
         }
+    }
+
+    // The underline and strike-out bars, as wide as the text.
+    auto bar = [&](int top, int w) {
+        const double t = top, b = top + f->barHeight;
+        double xs[4] = {x + t * downX, x + w * dirX + t * downX, x + w * dirX + b * downX, x + b * downX};
+        double ys[4] = {y + t * downY, y + w * dirY + t * downY, y + w * dirY + b * downY, y + b * downY};
+        FillPolygon(cv, xs, ys, 4, false, SolidInk(ToDevice(dc->textColour)), Rop2CopyPen);
+    };
+    if (f->underline || f->strikeOut) {
+        const int w = Advance(*f, text, length);
+        if (f->underline) bar(f->underlineTop, w);
+        if (f->strikeOut) bar(f->strikeTop, w);
     }
 
     const std::uint32_t ink = ToDevice(dc->textColour);

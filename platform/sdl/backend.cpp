@@ -27,6 +27,7 @@ constexpr double PresentInterval = 4;  // ms: the most the screen lags while dra
 constexpr int IdleWait = 8;            // ms: the longest wait of a program polling an empty queue
 constexpr double BlinkTime = 530;      // ms: each phase of the caret's blink
 constexpr std::size_t MaxDirty = 16;   // rectangles kept apart before they are joined
+constexpr double MenuPatience = 500;   // ms: events wait for a menu that is about to open
 
 Rect Join(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -85,19 +86,22 @@ bool SdlBackend::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Without an explicit choice only a desktop display will do: a console
     // driver would take over the screen.
-    bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (ok && !chosen) {
-        const char* d = SDL_GetCurrentVideoDriver();
-        ok = d && (std::strcmp(d, "x11") == 0 || std::strcmp(d, "wayland") == 0);
-        if (!ok) SDL_SetError("no desktop display (only \"%s\")", d ? d : "none");
-    }
-    if (!ok) {
-        if (error)
-            *error = std::string("cannot open a display (") + SDL_GetError() +
-                     "); PLAT_BACKEND=headless runs without one";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    bool chosen = set("SDL_VIDEODRIVER");
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot open a display (" + why + "); PLAT_BACKEND=headless runs without one";
         return false;
+    };
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return fail("DISPLAY is not set");
+    if (!chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && !(driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(std::string("no desktop display, only SDL's \"") + (driver ? driver : "") + "\" driver");
     }
     videoStarted_ = true;
     theSdl = this;
@@ -135,6 +139,19 @@ void SdlBackend::Sleep(std::uint32_t ms) {
 
 // ---------------------------------------------------------------- input
 
+void SdlBackend::QueueMenuBar(Window* w, std::uintptr_t how) {
+    QueueInput({w, MsgMenuBar, how, 0, Now()});
+    menuPending_ = Elapsed();
+}
+
+bool SdlBackend::MayTakeEvents() {
+    // What follows the opening of a menu (the keys and clicks that choose in
+    // it) stays in SDL's queue for the menu's own loop. Half a second at
+    // most, should the program not take the menu-bar message.
+    if (menuPending_ >= 0 && Elapsed() - menuPending_ > MenuPatience) menuPending_ = -1;
+    return menuPending_ < 0;
+}
+
 void SdlBackend::Pump(bool idle) {
     SDL_Event e;
     if (idle) {
@@ -142,10 +159,11 @@ void SdlBackend::Pump(bool idle) {
         IdleAudio();
         int t = IdleWait, u = UntilBlink();
         if (u >= 0 && u < t) t = u;
-        if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
+        if (!MayTakeEvents()) SDL_Delay(1);
+        else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         BlinkCaret();
     }
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
 
@@ -153,12 +171,16 @@ bool SdlBackend::Wait() {
     PresentAll();
     IdleAudio();
     for (;;) {
+        if (!MayTakeEvents()) {  // the menu-bar message waits in the queue
+            SDL_Delay(1);
+            return true;
+        }
         SDL_Event e;
         int t = UntilBlink();
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
-            while (SDL_PollEvent(&e)) HandleEvent(e);
+            while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
             PresentAll();
             return true;
         }
@@ -212,6 +234,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (!id) return;
     for (ModalWindow* m : modals_)
         if (m->Id() == id) {
+            if (e.type == SDL_KEYUP) KeyUpElsewhere(e.key);
             m->OnEvent(e);
             return;
         }
@@ -229,8 +252,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (w->minimized && !(SDL_GetWindowFlags(win->sdl) & SDL_WINDOW_MINIMIZED))
+            if (w->minimized && !(SDL_GetWindowFlags(win->sdl) & SDL_WINDOW_MINIMIZED)) {
                 QueueInput({w, MsgUserRestore, 0, 0, 0});
+                // A restored window takes the keyboard (a window manager would
+                // see to that; without one the focus stays nowhere).
+                SDL_SetWindowInputFocus(win->sdl);
+            }
             win->full = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
@@ -255,6 +282,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SdlBackend::KeyUpElsewhere(const SDL_KeyboardEvent& k) {
+    // The program's key table must not keep a key down for ever (a modifier
+    // held would change every character after it): releases that a box, a
+    // dialog or a menu took still reach the queue, which keeps its table and
+    // drops them while a modal loop runs.
+    if (k.type != SDL_KEYUP || wins_.empty()) return;
+    Win& main = *wins_.front();
+    main.altAlone = false;
+    HandleKey(main, k);
+}
+
 void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
     Window* w = win.w;
     int code = VirtualKeyOf(k.keysym.scancode, (k.keysym.mod & KMOD_NUM) != 0);
@@ -276,7 +314,7 @@ void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
             win.altAlone = false;
         }
         if (hasMenu && code == vk::F1 + 9 && !(k.keysym.mod & (KMOD_SHIFT | KMOD_CTRL))) {
-            QueueInput({w, MsgMenuBar, 0, 0, m.time});
+            QueueMenuBar(w, 0);
             return;
         }
         if (hasMenu && (k.keysym.mod & KMOD_ALT) && !(k.keysym.mod & KMOD_CTRL) && code != vk::Menu) {
@@ -284,7 +322,7 @@ void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
                          ? std::tolower(code) : 0;
             int title = ch ? MenuTitleByMnemonic(*w->menu, ch) : -1;
             if (title >= 0) {
-                QueueInput({w, MsgMenuBar, std::uintptr_t(1 + title), 0, m.time});
+                QueueMenuBar(w, std::uintptr_t(1 + title));
                 return;
             }
         }
@@ -293,7 +331,7 @@ void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
     } else {
         m.message = MsgKeyUp;
         QueueInput(m);
-        if (code == vk::Menu && win.altAlone && hasMenu) QueueInput({w, MsgMenuBar, 0, 0, m.time});
+        if (code == vk::Menu && win.altAlone && hasMenu) QueueMenuBar(w, 0);
         win.altAlone = false;
     }
 }
@@ -301,12 +339,11 @@ void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
 void SdlBackend::HandleMouse(Win& win, const SDL_Event& e) {
     Window* w = win.w;
     int bar = BarHeight(w);
-    static bool pressedInClient = false;  // a drag that began in the client area goes on there
     if (e.type == SDL_MOUSEMOTION) {
         int y = e.motion.y - bar;
         bool held = (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
-        if (!held) pressedInClient = false;
-        if (!modals_.empty() || (y < 0 && !(held && pressedInClient))) return;
+        if (!held) win.pressedInClient = false;
+        if (!modals_.empty() || (y < 0 && !(held && win.pressedInClient))) return;
         QueueInput({w, MsgMouseMove, ButtonFlags(e.motion.state), PackPoint(e.motion.x, y), Now()});
         return;
     }
@@ -323,12 +360,12 @@ void SdlBackend::HandleMouse(Win& win, const SDL_Event& e) {
         // The menu bar answers even while a box is open: its commands go on.
         int title = w->menu ? MenuTitleAt(*w->menu, b.x) : -1;
         if (b.button == SDL_BUTTON_LEFT && title >= 0)
-            QueueInput({w, MsgMenuBar, std::uintptr_t(1 + title), 0, Now()});
+            QueueMenuBar(w, std::uintptr_t(1 + title));
         return;
     }
     if (!modals_.empty()) return;
-    if (down) pressedInClient = true;
-    else if (y < 0 && !pressedInClient) return;
+    if (down) win.pressedInClient = true;
+    else if (y < 0 && !win.pressedInClient) return;
     std::uint32_t msg;
     switch (b.button) {
     case SDL_BUTTON_LEFT: msg = down ? MsgLButtonDown : MsgLButtonUp; break;
@@ -365,7 +402,8 @@ void SdlBackend::WindowChanged(Window* w) {
     if (w->normalWidth > 0 && w->normalHeight > 0 && (cw != w->normalWidth || ch != w->normalHeight + bar))
         SDL_SetWindowSize(win->sdl, w->normalWidth, w->normalHeight + bar);
     Uint32 f = SDL_GetWindowFlags(win->sdl);
-    if (w->visible && (f & SDL_WINDOW_HIDDEN)) {
+    // A minimised window is unmapped, so SDL calls it hidden as well.
+    if (w->visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
         SDL_ShowWindow(win->sdl);
         SDL_RaiseWindow(win->sdl);
         // Without a window manager nobody else gives the new window the keyboard.
@@ -555,7 +593,8 @@ void SdlBackend::CursorChanged(CursorShape shape) {
 
 int SdlBackend::TrackMenu(Window* w, std::uintptr_t how) {
     Win* win = Find(w);
-    if (!win || !w->menu || w->menu->items.empty() || w->minimized) return 0;
+    if (!win || !w->menu || w->menu->items.empty() || !w->visible || w->minimized) return 0;
+    menuPending_ = -1;
     PresentAll();
     int chosen = RunMenuTracking(*this, *win, how, &swallowUp_);
     win->full = true;

@@ -35,6 +35,7 @@ protected:
     static constexpr int RowHeight = 16;  // a list's rows
     int Add(Control c);
     Control& C(int index) { return controls_[std::size_t(index)]; }
+    const Control& C(int index) const { return controls_[std::size_t(index)]; }
     void SetFocus(int index);
     int Focus() const { return focus_; }
     void SelectRow(int index, int row);  // a list's selection, kept in view

@@ -341,19 +341,19 @@ public:
 
     LogFont Result() const {
         LogFont f = lf_;
-        std::string face = const_cast<FontPicker*>(this)->C(face_).text;
+        std::string face = C(face_).text;
         std::memset(f.faceName, 0, sizeof f.faceName);
         std::strncpy(f.faceName, face.c_str(), sizeof f.faceName - 1);
         f.height = -MulDiv(Points(), 96, 72);
         f.width = 0;
-        f.weight = const_cast<FontPicker*>(this)->C(bold_).checked ? 700 : 400;
-        f.italic = const_cast<FontPicker*>(this)->C(italic_).checked ? 1 : 0;
+        f.weight = C(bold_).checked ? 700 : 400;
+        f.italic = C(italic_).checked ? 1 : 0;
         return f;
     }
 
 private:
     int Points() const {
-        const std::string& t = const_cast<FontPicker*>(this)->C(size_).text;
+        const std::string& t = C(size_).text;
         int p = t.empty() ? 0 : std::stoi(t);
         return std::clamp(p, 1, 999);
     }
@@ -547,7 +547,11 @@ private:
         }
         // Names in the folder the program works in stay relative.
         std::string result = full.parent_path() == start_ ? shown : full.string();
-        if (!d_.file || result.size() + 1 > d_.fileCapacity) {
+        if (!d_.file || d_.fileCapacity == 0) {  // nowhere to put a name
+            Finish();
+            return;
+        }
+        if (result.size() + 1 > d_.fileCapacity) {
             AskBox(nullptr, "The file name is too long.", caption, BoxIcon::Warning, {"OK"});
             return;
         }

@@ -202,6 +202,7 @@ private:
         switch (e.type) {
         case SDL_WINDOWEVENT: id = e.window.windowID; break;
         case SDL_KEYDOWN: id = e.key.windowID; break;
+        case SDL_KEYUP: b_.KeyUpElsewhere(e.key); return;
         case SDL_MOUSEMOTION: id = e.motion.windowID; break;
         case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
         default: return;
@@ -209,7 +210,7 @@ private:
         if (id != win_.id) {
             // Other windows (an open box) still repaint; their input waits.
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) b_.HandleEvent(e);
-            if (e.type == SDL_MOUSEBUTTONDOWN) end_ = true;
+            if (e.type == SDL_MOUSEBUTTONDOWN) end_ = true, endPress = SDL_BUTTON(e.button.button);
             return;
         }
         switch (e.type) {
@@ -221,7 +222,10 @@ private:
             break;
         case SDL_KEYDOWN: Key(e.key); break;
         case SDL_MOUSEMOTION: Move(e.motion.x, e.motion.y, e.motion.state != 0); break;
-        case SDL_MOUSEBUTTONDOWN: Press(e.button.x, e.button.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+            Press(e.button.x, e.button.y);
+            if (end_) endPress = SDL_BUTTON(e.button.button);
+            break;
         case SDL_MOUSEBUTTONUP: Release(e.button.x, e.button.y); break;
         }
     }
@@ -281,6 +285,11 @@ private:
         }
         if (LevelAt(x, y) < 0) end_ = true;  // a click elsewhere leaves the menu
     }
+
+public:
+    Uint32 endPress = 0;  // the button whose press left the menu (SDL_BUTTON mask)
+
+private:
 
     void Release(int x, int y) {
         int li = LevelAt(x, y);
@@ -434,9 +443,9 @@ int MenuTitleByMnemonic(const Menu& menu, int ch) {
 int RunMenuTracking(SdlBackend& b, SdlBackend::Win& win, std::uintptr_t how, Uint32* pressed) {
     Tracker t(b, win);
     int chosen = t.Run(how);
-    // Buttons still held when the menu was left: their releases come later.
-    Uint32 held = SDL_GetMouseState(nullptr, nullptr);
-    if (pressed) *pressed = held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK);
+    // The press that left the menu was the menu's; so is its release, which
+    // comes later.
+    if (pressed) *pressed = t.endPress;
     return chosen;
 }
 

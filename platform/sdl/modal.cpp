@@ -46,7 +46,6 @@ bool ModalWindow::Open(Window* owner, const char* caption, int width, int height
     SDL_ShowWindow(sdl);
     SDL_RaiseWindow(sdl);
     SDL_SetWindowInputFocus(sdl);
-    SDL_StartTextInput();
     Redraw();
     return true;
 }
@@ -54,14 +53,16 @@ bool ModalWindow::Open(Window* owner, const char* caption, int width, int height
 void ModalWindow::Close() {
     if (!sdl) return;
     Sdl().RemoveModal(this);
-    SDL_DestroyWindow(sdl);
-    sdl = nullptr;
-    id_ = 0;
-    if (!Sdl().TopModalSdl()) SDL_StopTextInput();
+    // The keyboard goes back to the parent before this window goes: without
+    // a window manager, the focus of a destroyed window would go nowhere.
     if (parent_) {
         SDL_RaiseWindow(parent_);
         SDL_SetWindowInputFocus(parent_);
     }
+    SDL_DestroyWindow(sdl);
+    sdl = nullptr;
+    id_ = 0;
+    if (!Sdl().TopModalSdl()) SDL_StopTextInput();
 }
 
 void ModalWindow::Run() {
@@ -93,6 +94,12 @@ bool Dialog::Show(Window* owner, const char* caption, int width, int height) {
         for (int i = 0; i < int(controls_.size()); ++i)
             if (Focusable(i)) { focus_ = i; break; }
     if (!Open(owner, caption, width, height)) return false;
+    // Text fields take typed characters as SDL gives them (layouts, compose keys).
+    for (const Control& c : controls_)
+        if (c.kind == Control::Edit) {
+            SDL_StartTextInput();
+            break;
+        }
     Run();
     Close();
     return true;

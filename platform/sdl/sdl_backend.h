@@ -142,6 +142,7 @@ public:
         Canvas bar;
         bool barDirty = true;
         bool altAlone = false;    // Alt went down and no other key since
+        bool pressedInClient = false;  // a drag that began in the client area goes on there
     };
 
     explicit SdlBackend(const Settings& s);
@@ -176,6 +177,8 @@ public:
     Win* Find(const Window* w);
     Win* FindSdl(Uint32 id);
     SDL_Window* SdlWindowOf(Window* w);
+    // A key released in a box, a dialog or an open menu.
+    void KeyUpElsewhere(const SDL_KeyboardEvent& k);
     void AddModal(ModalWindow* m);
     void RemoveModal(ModalWindow* m);
     SDL_Window* TopModalSdl() const { return modals_.empty() ? nullptr : modals_.back()->SdlWindow(); }
@@ -183,6 +186,9 @@ public:
     double Elapsed() const;
 
 private:
+
+    void QueueMenuBar(Window* w, std::uintptr_t how);
+    bool MayTakeEvents();
     void HandleKey(Win& win, const SDL_KeyboardEvent& k);
     void HandleMouse(Win& win, const SDL_Event& e);
     void DrawBar(Win& win);
@@ -203,6 +209,7 @@ private:
     double caretToggle_ = 0;  // when the blink phase changes next
     SDL_Cursor* cursors_[11] = {};
     bool videoStarted_ = false;
+    double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
     Uint32 swallowUp_ = 0;  // buttons (bit = SDL button) whose release is not the program's
 };
 SdlBackend& Sdl();

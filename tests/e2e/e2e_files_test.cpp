@@ -37,7 +37,8 @@ TEST(E2eFiles, EntriesAreSortedAndKept) {
 TEST(E2eFiles, CorruptFileIsReadAsTheFormatSaysAndRewritten) {
     e2e::Game g;
     // A zero byte, bytes above 127, a score past the ceiling and a negative one.
-    std::string corrupt = std::string("?+A\0b+123456789+?+\xff\xfe+-5+", 27) + "junk without marks";
+    const char bytes[] = "?+A\0b+123456789+?+\xff\xfe+-5+";
+    std::string corrupt = std::string(bytes, sizeof bytes - 1) + "junk without marks";
     e2e::WriteFile(g.Dir() / "vorpel.dat", corrupt);
     auto r = g.Play(kQuitSoon);
     EXPECT_EQ(r.status, 0);

@@ -99,6 +99,7 @@ public:
             setenv("PLAT_SCRIPT", "script.txt", 1);
             setenv("PLAT_LOG", "events.log", 1);
             setenv("PLAT_SNAPSHOTS", ".", 1);
+            SanitizerSettings();
             for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
             execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
             _exit(127);
@@ -119,10 +120,26 @@ public:
         for (std::string line; std::getline(log, line);) r.log.push_back(line);
         r.out = ReadFile(dir_ / "stdout.txt");
         r.err = ReadFile(dir_ / "stderr.txt");
+        // A sanitizer report fails the test whatever the test checks.
+        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+            if (r.err.find(mark) != std::string::npos) ADD_FAILURE() << "sanitizer report:\n" << r.err;
         return r;
     }
 
 private:
+    // In the child: leaks inside system libraries are suppressed (also when
+    // ctest runs without ./check's settings), and a sanitizer's own exit
+    // status is one the game never uses, so that it cannot pass for the
+    // high-score file's status 1.
+    static void SanitizerSettings() {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string a = asan ? std::string(asan) + ":" : "";
+        setenv("ASAN_OPTIONS", (a + "exitcode=86").c_str(), 1);
+        if (!std::getenv("LSAN_OPTIONS"))
+            setenv("LSAN_OPTIONS",
+                   "suppressions=" BRIXELFALL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
+    }
+
     std::filesystem::path dir_;
     std::vector<std::pair<std::string, std::string>> env_;
 };

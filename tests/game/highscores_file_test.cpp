@@ -2,6 +2,8 @@
 // conversion, damaged files and open failures.
 #include "highscores.h"
 
+#include "brixelfall_resources.h"
+#include "headless_env.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,17 @@ TEST_F(HighScoreFile, FieldsAreAtMostEightyCharacters) {
     EXPECT_EQ(HighScoreCount, 1);
 }
 
+TEST_F(HighScoreFile, LongRunsWithoutSeparatorAreManyFields) {
+    // About two megabytes without "+", 26214 fields of 80; the mark after
+    // them counts, and the first entry is made of the first three runs.
+    WriteBytes(FileName, std::string(80 * 26214, '7') + "?+Late+5+");
+    CountHighScores();
+    EXPECT_EQ(HighScoreCount, 1);
+    ReadHighScores();
+    EXPECT_STREQ(HighScoreTable[0].name, "77777777777");
+    EXPECT_EQ(HighScoreTable[0].score, 99999999u);
+}
+
 TEST_F(HighScoreFile, MissingFieldsAtTheEndReadAsEmpty) {
     WriteBytes(FileName, "?+Ann+300+?+Bo");
     CountHighScores();
@@ -371,6 +384,16 @@ TEST_F(HighScoreFile, UnopenableFileGivesTheMessageAndStatusOne) {
     std::filesystem::create_directory(FileName);  // no user can open a directory for writing
     for (auto* op : {&CountHighScores, &ReadHighScores, &WriteHighScores}) ExpectOpenFailure(op);
     EXPECT_TRUE(std::filesystem::is_directory(FileName));
+}
+
+TEST_F(HighScoreFile, OpenFailureEndsThroughThePlatformsExit) {
+    std::filesystem::create_directory(FileName);
+    testsupport::HeadlessEnv env("", BrixelfallResources);
+    ASSERT_TRUE(env.Ok());
+    ExpectOpenFailure(&CountHighScores);
+    const auto events = env.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "exit 1");
 }
 
 TEST_F(HighScoreFile, ReadOnlyFileFailsAlreadyWhenCounting) {

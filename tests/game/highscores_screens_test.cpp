@@ -53,7 +53,7 @@ std::string EnterName(const std::string& keys, std::int32_t score = 20000) {
     return HighScoreTable[10].name;
 }
 
-TEST(NameEntry, TakesLettersOnlyUntilEnter) {
+TEST(HighScoreNameEntry, TakesLettersOnlyUntilEnter) {
     struct Case {
         const char* what;
         std::string script;
@@ -71,7 +71,7 @@ TEST(NameEntry, TakesLettersOnlyUntilEnter) {
     for (const auto& c : cases) EXPECT_EQ(EnterName(c.script), c.name) << c.what;
 }
 
-TEST(NameEntry, NinthLetterStaysInTheKeyBuffer) {
+TEST(HighScoreNameEntry, NinthLetterStaysInTheKeyBuffer) {
     GameScreen screen("100 type abcdefghi\n200 key enter\n");
     SetTenEntries();
     Score = 20000;
@@ -81,7 +81,7 @@ TEST(NameEntry, NinthLetterStaysInTheKeyBuffer) {
     EXPECT_EQ(GetKey(0), KeyEnter);
 }
 
-TEST(NameEntry, LettersTypedBeforeTheEntryComeFirst) {
+TEST(HighScoreNameEntry, LettersTypedBeforeTheEntryComeFirst) {
     // Typed during the game-over hold, in which no message is handled.
     GameScreen screen("100 type xy\n2000 type z\n2100 key enter\n");
     SetTenEntries();
@@ -91,7 +91,7 @@ TEST(NameEntry, LettersTypedBeforeTheEntryComeFirst) {
     EXPECT_STREQ(HighScoreTable[10].name, "xyz");
 }
 
-TEST(NameEntry, OnlyAScoreAboveTheLastEntryEarnsAPlace) {
+TEST(HighScoreNameEntry, OnlyAScoreAboveTheLastEntryEarnsAPlace) {
     struct Case {
         std::uint32_t last;
         std::int32_t score;
@@ -124,7 +124,7 @@ TEST(NameEntry, OnlyAScoreAboveTheLastEntryEarnsAPlace) {
     for (int i = places; i < 10; ++i) EXPECT_EQ(GetKey(0), KeyEnter) << i;
 }
 
-TEST(NameEntry, TieWithTheTenthGetsNoPlaceOneMoreReplacesIt) {
+TEST(HighScoreNameEntry, TieWithTheTenthGetsNoPlaceOneMoreReplacesIt) {
     GameScreen screen("100 key n\n110 key enter\n");
     SetTenEntries();
     Score = 1000;
@@ -141,7 +141,7 @@ TEST(NameEntry, TieWithTheTenthGetsNoPlaceOneMoreReplacesIt) {
     EXPECT_STREQ(HighScoreTable[10].name, "E9");  // leaves the table
 }
 
-TEST(NameEntry, NewBestMovesToTheTopAndTheOthersDownOne) {
+TEST(HighScoreNameEntry, NewBestMovesToTheTopAndTheOthersDownOne) {
     GameScreen screen("100 type Top\n110 key enter\n");
     SetTenEntries();
     Score = 123456;
@@ -152,7 +152,7 @@ TEST(NameEntry, NewBestMovesToTheTopAndTheOthersDownOne) {
         EXPECT_EQ(std::string(HighScoreTable[i].name), "E" + std::to_string(i - 1)) << i;
 }
 
-TEST(NameEntry, ScreenShowsItsPicturesAndTheNameInTheField) {
+TEST(HighScoreNameEntry, ScreenShowsItsPicturesAndTheNameInTheField) {
     GameScreen screen("100 snapshot name_empty\n200 type Ab\n300 snapshot name_ab\n400 key enter\n"
                       "500 snapshot name_done\n");
     ShowBackdrop();
@@ -182,7 +182,7 @@ TEST(NameEntry, ScreenShowsItsPicturesAndTheNameInTheField) {
     EXPECT_TRUE(Matches(screen.Shot("name_done"), ab));  // Enter draws nothing
 }
 
-TEST(NameEntry, NoPlaceDrawsNothing) {
+TEST(HighScoreNameEntry, NoPlaceDrawsNothing) {
     GameScreen screen("100 key a\n1000 snapshot no_place\n");
     ShowBackdrop();
     SetTenEntries();
@@ -193,7 +193,7 @@ TEST(NameEntry, NoPlaceDrawsNothing) {
     EXPECT_EQ(GetKey(0), 'a');
 }
 
-TEST(TableScreen, DefaultTableShowsTenLines) {
+TEST(HighScoreTableScreen, DefaultTableShowsTenLines) {
     GameScreen screen("100 snapshot table\n3000 click 300 200\n");
     ShowBackdrop();
     std::memset(HighScoreTable, 0, sizeof HighScoreTable);
@@ -235,7 +235,7 @@ TEST(TableScreen, DefaultTableShowsTenLines) {
     EXPECT_LT(DiffBox(shot, expected.image, {218, 266, 417, 346}).right, 0);
 }
 
-TEST(TableScreen, ShowsOnlyTheCountedEntriesAndWaitsForAClick) {
+TEST(HighScoreTableScreen, ShowsOnlyTheCountedEntriesAndWaitsForAClick) {
     GameScreen screen("100 snapshot short_table\n500 click 300 200\n");
     ShowBackdrop();
     std::memset(HighScoreTable, 0, sizeof HighScoreTable);

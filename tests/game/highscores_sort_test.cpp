@@ -47,7 +47,7 @@ std::string Show(const std::vector<Row>& rows) {
     return s;
 }
 
-TEST(SortHighScores, OrdersByScoreThroughTheSpareSlot) {
+TEST(HighScoreSort, OrdersByScoreThroughTheSpareSlot) {
     struct Case {
         const char* what;
         std::vector<Row> before;
@@ -85,7 +85,7 @@ TEST(SortHighScores, OrdersByScoreThroughTheSpareSlot) {
     }
 }
 
-TEST(SortHighScores, FullTableUsesSlotTenAsTheSpare) {
+TEST(HighScoreSort, FullTableUsesSlotTenAsTheSpare) {
     std::vector<Row> rows;
     for (int i = 0; i < 10; ++i) rows.push_back({"E" + std::to_string(i), 1000u - 10u * i});
     rows.push_back({"New", 955});

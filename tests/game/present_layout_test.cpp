@@ -36,7 +36,7 @@ void ClearWell() {
     return ::testing::AssertionFailure() << n << " pixels differ: " << where;
 }
 
-TEST(Pictures, TwelvePicturesInTheirOrderAndSizes) {
+TEST(PresentPictures, TwelvePicturesInTheirOrderAndSizes) {
     GameScreen screen;
     struct Expected {
         Picture* picture;
@@ -61,7 +61,7 @@ TEST(Pictures, TwelvePicturesInTheirOrderAndSizes) {
     }
 }
 
-TEST(Pictures, ReleasedPicturesDrawNothingAndReleasingTwiceDoesNothing) {
+TEST(PresentPictures, ReleasedPicturesDrawNothingAndReleasingTwiceDoesNothing) {
     GameScreen screen("1000 snapshot released\n");
     ShowBackdrop();
     FreePictures();
@@ -77,7 +77,7 @@ TEST(Pictures, ReleasedPicturesDrawNothingAndReleasingTwiceDoesNothing) {
     LoadPictures();  // for the screen's own clean-up
 }
 
-TEST(Layout, BackdropCoversTheClientArea) {
+TEST(PresentLayout, BackdropCoversTheClientArea) {
     GameScreen screen("1000 snapshot backdrop\n");
     ShowBackdrop();
     screen.SleepUntil(1000);
@@ -87,7 +87,7 @@ TEST(Layout, BackdropCoversTheClientArea) {
     EXPECT_TRUE(Matches(shot, Canvas::Backdrop().image));
 }
 
-TEST(Layout, EmptyWellIsWhiteExactlyOverItsArea) {
+TEST(PresentLayout, EmptyWellIsWhiteExactlyOverItsArea) {
     GameScreen screen("1000 snapshot empty_well\n");
     ShowBackdrop();
     ClearWell();
@@ -106,7 +106,7 @@ TEST(Layout, EmptyWellIsWhiteExactlyOverItsArea) {
         }
 }
 
-TEST(Layout, WellWithBlocks) {
+TEST(PresentLayout, WellWithBlocks) {
     GameScreen screen("1000 snapshot first\n2000 snapshot second\n");
     ShowBackdrop();
     ClearWell();
@@ -142,7 +142,7 @@ TEST(Layout, WellWithBlocks) {
     EXPECT_NE(block.At(5, 19), 0xFFFFFFu);
 }
 
-TEST(Layout, CellsHoldingOtherValuesKeepTheirPicture) {
+TEST(PresentLayout, CellsHoldingOtherValuesKeepTheirPicture) {
     GameScreen screen("1000 snapshot kept\n");
     ShowBackdrop();
     ClearWell();
@@ -164,7 +164,7 @@ TEST(Layout, CellsHoldingOtherValuesKeepTheirPicture) {
     EXPECT_EQ(shot.At(20 * 3 + 198 + 10, MaxRow - (20 * 5 + 45) + 10), block.At(10, 10));
 }
 
-TEST(Layout, BlankWellEmptiesEveryCell) {
+TEST(PresentLayout, BlankWellEmptiesEveryCell) {
     GameScreen screen("1000 snapshot blank\n");
     ShowBackdrop();
     for (int c = 1; c <= 10; ++c)
@@ -183,7 +183,7 @@ TEST(Layout, BlankWellEmptiesEveryCell) {
         for (int x = 218; x <= 417; ++x) ASSERT_EQ(shot.At(x, y), 0xFFFFFFu) << x << "," << y;
 }
 
-TEST(Layout, PreviewOfEachKind) {
+TEST(PresentLayout, PreviewOfEachKind) {
     std::string script;
     const std::vector<int> kinds = {0, 1, 2, 3, 4, 5, 6, 7, -1};
     for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -225,7 +225,7 @@ TEST(Layout, PreviewOfEachKind) {
     }
 }
 
-TEST(Layout, CountersAreWrittenInTheirBlankedBoxes) {
+TEST(PresentLayout, CountersAreWrittenInTheirBlankedBoxes) {
     GameScreen screen("1000 snapshot counters_big\n2000 snapshot counters_zero\n"
                       "3000 snapshot counters_reference\n");
     ShowBackdrop();

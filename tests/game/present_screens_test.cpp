@@ -38,7 +38,7 @@ Canvas BlankedBackdrop() {
 
 bool KeyRingEmpty() { return KeyReadIndex == KeyWriteIndex; }
 
-TEST(Screens, TitleCoversTheWindowAndSleepsFiveSecondsWithoutServicingIt) {
+TEST(PresentScreens, TitleCoversTheWindowAndSleepsFiveSecondsWithoutServicingIt) {
     GameScreen screen("100 snapshot title\n300 key a\n300 click 10 10\n");
     const std::uint32_t before = plat::GetTickCount();
     ShowTitle();
@@ -57,7 +57,7 @@ struct Line {
 const Line AboutLines[] = {{240, 92},  {271, 112}, {258, 152}, {248, 172},
                            {238, 217}, {236, 237}, {275, 287}};
 
-TEST(Screens, AboutShowsItsPicturesAndSevenLinesInTheWell) {
+TEST(PresentScreens, AboutShowsItsPicturesAndSevenLinesInTheWell) {
     GameScreen screen("100 snapshot about\n3000 click 300 200\n");
     ShowBackdrop();
     Board[3][3] = 1;
@@ -88,7 +88,7 @@ TEST(Screens, AboutShowsItsPicturesAndSevenLinesInTheWell) {
     }
 }
 
-TEST(Screens, AboutHoldsTwoSecondsThenTakesAClickMadeDuringThem) {
+TEST(PresentScreens, AboutHoldsTwoSecondsThenTakesAClickMadeDuringThem) {
     GameScreen screen("500 click 300 200\n");
     const std::uint32_t start = plat::GetTickCount();
     ShowAbout();
@@ -98,7 +98,7 @@ TEST(Screens, AboutHoldsTwoSecondsThenTakesAClickMadeDuringThem) {
     EXPECT_EQ(LeftButton, 0);  // the release was reported and reset
 }
 
-TEST(Screens, AboutIsEndedByAMouseButtonOnly) {
+TEST(PresentScreens, AboutIsEndedByAMouseButtonOnly) {
     for (const char* button : {"left", "middle", "right"}) {
         GameScreen screen(std::string("2500 key a\n2600 key enter\n2700 key space\n4000 click 300 200 ") +
                           button + "\n");
@@ -107,7 +107,7 @@ TEST(Screens, AboutIsEndedByAMouseButtonOnly) {
     }
 }
 
-TEST(Screens, PausedBannerInAnEmptyWell) {
+TEST(PresentScreens, PausedBannerInAnEmptyWell) {
     GameScreen screen("1000 snapshot paused\n");
     ShowBackdrop();
     for (int c = 1; c <= 10; ++c) Board[c][1] = Board[c][2] = 1;
@@ -126,7 +126,7 @@ TEST(Screens, PausedBannerInAnEmptyWell) {
     EXPECT_TRUE(Matches(screen.Shot("paused"), expected.image));
 }
 
-TEST(Screens, GameOverPlaysItsCueOnlyWithSoundOnAndDrawsTheBanner) {
+TEST(PresentScreens, GameOverPlaysItsCueOnlyWithSoundOnAndDrawsTheBanner) {
     for (bool sound : {true, false}) {
         GameScreen screen("1000 snapshot gameover\n");
         ShowBackdrop();

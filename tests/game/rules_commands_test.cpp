@@ -117,6 +117,26 @@ TEST_F(RulesCommands, DropDuringAPauseStartsWhereThePieceStands) {
     EXPECT_EQ(Cues(), 2);
 }
 
+TEST_F(RulesCommands, DropDuringAPauseOfAPieceNearTheFloor) {
+    // A T standing one row above the floor (reference row 3, bottom reach 2):
+    // the drop brings its lowest cell down to row 1.
+    PausedAt(0, 1, 5, 3);
+    Key(' ');
+    EXPECT_EQ(Blocks(), PieceCells(0, 1, 5, 2));
+    EXPECT_EQ(Score, 1 * 0 + 20);  // one pass at level 0
+    // An O on the floor: one pass in place, no move.
+    testsupport::ResetRules();
+    PausedAt(6, 0, 5, 2);
+    Level = 3;
+    Key(' ');
+    EXPECT_EQ(Blocks(), PieceCells(6, 0, 5, 2));
+    EXPECT_EQ(Score, 1 * 3 + 20);
+    // Resumed, gravity ends at once.
+    Paused = false;
+    FallPiece();
+    EXPECT_EQ(Blocks(), PieceCells(6, 0, 5, 2));
+}
+
 TEST_F(RulesCommands, GravityResumesAfterKeysInAPause) {
     PausedAt(2, 0, 5, 12);
     Key('4');

@@ -180,8 +180,10 @@ TEST_F(RulesRows, GarbageKeepsBlocksThatAreThere) {
     Difficulty = 3;
     QrvSeedRandom(5);
     FillGarbage();
-    for (int c = 1; c <= 10; ++c)
-        if (c != 2) EXPECT_EQ(Board[c][1], 1);
+    for (int c = 1; c <= 10; ++c) {
+        if (c == 2) continue;
+        EXPECT_EQ(Board[c][1], 1) << c;
+    }
 }
 
 TEST_F(RulesRows, SetDifficultyWritesTheHighScoreCountIntoTheWell) {

@@ -108,3 +108,30 @@ TEST(CoreMenu, TheSizeBoundsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged menu texts are taken or refused whole, never half-read.
+TEST(CoreMenu, DamagedTextsAreTakenOrRefusedWhole) {
+    const std::string good =
+        "POPUP \"&Game\"\nMENUITEM \"&Restart\" 40002\nSEPARATOR\nPOPUP \"&Level\"\n"
+        "MENUITEM \"&Easy\" 40005\nEND\nEND\nPOPUP \"&Help\"\nMENUITEM \"&About\" 40012\nEND\n";
+    const char alphabet[] = "\"\\\n #PEND0123456789,\t\r";
+    std::uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = good;
+        for (int k = int(next() % 4); k >= 0; --k)
+            text[next() % text.size()] = alphabet[next() % (sizeof alphabet - 1)];
+        text.resize(next() % (text.size() + 1));
+        std::vector<char> exact(text.begin(), text.end());
+        std::string error;
+        Menu* m = ParseMenu(exact.data(), exact.size(), &error);
+        if (!m) {
+            ASSERT_EQ(error.rfind("line ", 0), 0u) << error;
+        }
+        DestroyMenu(m);
+    }
+}
+
+}  // namespace

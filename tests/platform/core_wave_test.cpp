@@ -167,3 +167,31 @@ TEST(CoreWave, UnusableFilesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files: whatever the bytes, the samples found lie inside them.
+TEST(CoreWave, DamagedFilesNeverPointOutsideTheirBytes) {
+    WaveFile w;
+    w.Chunk("LIST", Samples(9));
+    w.Format(1, 2, 22050, 16);
+    w.Chunk("data", Samples(64));
+    const auto good = w.Done();
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 3000; ++i) {
+        auto file = good;
+        for (int k = int(next() % 4); k >= 0; --k) file[next() % file.size()] = std::uint8_t(next());
+        file.resize(next() % (file.size() + 1));
+        // A copy of exactly the file's size, so reading past it is caught.
+        std::vector<unsigned char> exact(file.begin(), file.end());
+        WaveData d;
+        if (ParseWave(exact.data(), exact.size(), d)) {
+            ASSERT_GE(d.samples, exact.data());
+            ASSERT_LE(d.samples + d.size, exact.data() + exact.size());
+            ASSERT_EQ(d.size % std::size_t(d.channels * d.bits / 8), 0u);
+        }
+    }
+}
+
+}  // namespace

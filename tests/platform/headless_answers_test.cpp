@@ -92,6 +92,19 @@ TEST(HeadlessAnswers, ABoxWaitsForItsAnswerAndTakesTheEarliestUnused) {
     EXPECT_EQ(c, 0x00FF00u);
 }
 
+TEST(HeadlessAnswers, AnAnswerThatIsTheLastEventLeavesTheWindowOpen) {
+    HeadlessEnv env("100 snapshot before\n400 answer ok\n");
+    Window* w = MakeWindow();
+    ShowWindow(w, ShowNormal);
+    MessageBox(w, "a", "b", BoxIcon::Warning);
+    EXPECT_EQ(TheBackend().Now(), 400u);
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_THAT(env.Events(), ::testing::Not(Contains("idle-close")));
+    Msg m;
+    while (GetMessage(m) > 0) DispatchMessage(m);  // now the program waits: idle-close
+    EXPECT_EQ(env.TimeOf("idle-close"), 400);
+}
+
 TEST(HeadlessAnswers, AnAnswerOfTheWrongKindCancelsADialog) {
     HeadlessEnv env("0 answer file x.bmp\n");
     Window* w = MakeWindow();

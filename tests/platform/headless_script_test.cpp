@@ -1,5 +1,6 @@
 // The headless script: events, key names, modifiers, the keypad, and the
 // errors of bad lines and settings.
+#include "core_recorder.h"
 #include "headless/headless.h"
 #include "headless_env.h"
 
@@ -193,6 +194,28 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirNumber) {
     }
 }
 
+// Through the whole layer: the script's keys, translated, give the window
+// the characters a person typing them would give.
+TEST(HeadlessScript, TypedAndPressedKeysArriveAsTheirCharacters) {
+    testsupport::HeadlessEnv env("10 type Hi, \"you\"!\n"
+                                 "20 key shift+a\n20 key ctrl+c\n20 key enter\n20 key kp5\n"
+                                 "30 key numlock\n30 key kp5\n30 key kp7\n30 key numlock\n30 key kp7\n");
+    ASSERT_TRUE(env.Ok());
+    coretest::MakeWindow();
+    std::string typed;
+    std::vector<int> keys;
+    Msg m;
+    while (GetMessage(m) > 0) {
+        if (m.message == MsgKeyDown) keys.push_back(int(m.wparam));
+        if (m.message == MsgChar) typed += char(m.wparam);
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+    EXPECT_EQ(typed, "Hi, \"you\"!A\x03\r5" "7");
+    EXPECT_THAT(std::vector<int>(keys.end() - 5, keys.end()),
+                ElementsAre(vk::NumLock, vk::Clear, vk::Home, vk::NumLock, vk::Numpad0 + 7));
+}
+
 TEST(HeadlessScript, EqualTimesKeepTheirFileOrder) {
     auto e = Parse("10 menu 1\n10 menu 2\n10 menu 3\n");
     ASSERT_EQ(e.size(), 3u);
@@ -201,7 +224,14 @@ TEST(HeadlessScript, EqualTimesKeepTheirFileOrder) {
 }
 
 // Settings that cannot be used name their variable.
+void ClearSettings() {
+    for (const char* name : {"PLAT_BACKEND", "PLAT_SCRIPT", "PLAT_LOG", "PLAT_SNAPSHOTS", "PLAT_TIME", "PLAT_TICK0",
+                             "PLAT_DISPLAY", "PLAT_TIMEOUT_MS"})
+        unsetenv(name);
+}
+
 TEST(HeadlessSettings, UnusableValuesNameTheirVariable) {
+    ClearSettings();
     struct Case { const char* name; const char* value; const char* error; };
     const Case cases[] = {
         {"PLAT_BACKEND", "x11", "PLAT_BACKEND: 'x11' is not a backend (headless or sdl)"},

@@ -77,7 +77,8 @@ TEST(HeadlessSnapshot, AMinimisedOrMissingWindowShowsNothing) {
     Window* w = MakeWindow();
     ShowWindow(w, ShowNormal);
     Msg m;
-    while (TheBackend().Now() < 25) PeekMessage(m, true);
+    while (TheBackend().Now() < 25)
+        if (PeekMessage(m, true)) DispatchMessage(m);
     EXPECT_TRUE(IsMinimized(w));
     for (const char* name : {"none", "small"}) {
         auto s = env.ReadSnapshot(name);

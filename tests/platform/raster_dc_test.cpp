@@ -217,5 +217,8 @@ TEST(RasterWindowDc, DrawsIntoTheSurfaceAndReportsEachOperationOnce) {
     EXPECT_EQ(R(backend->changes[2]), R(part));
     EXPECT_EQ(w->surface.Row(99)[100], 0xFFFFFFu);
     EXPECT_EQ(w->surface.Row(100)[100], 0xFF0000u);
+    // The window's own context stays with the window.
+    EXPECT_FALSE(DeleteDc(dc));
+    EXPECT_EQ(SetPixel(dc, 1, 1, Blue), Blue);
     DeleteBrush(red);
 }

@@ -296,3 +296,30 @@ TEST(RasterBmpFile, LongerHeaderColourTableAndAlpha) {
     EXPECT_EQ(d->px[0], 0x1E140Au);
     DeleteBitmap(d);
 }
+
+TEST(RasterBmpFile, DamagedHeadersNeverReadOutside) {
+    // An 8-bit file with a colour table and bit-field variants: each round
+    // overwrites a few header bytes with arbitrary values. The sanitiser
+    // build catches any read outside the bytes; a decoded picture must have
+    // the size its header claims.
+    std::vector<unsigned char> table(16 * 4, 0x40);
+    auto base = BmpFile(5, 3, 8, 40, table, std::vector<unsigned char>(8 * 3, 3), 16);
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
+    for (int round = 0; round < 4000; ++round) {
+        auto f = base;
+        int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = 2 + next() % 52;
+            f[at] = std::uint8_t(next());
+        }
+        if (round % 3 == 0) f[30] = 3;  // bit fields, with whatever masks follow
+        if (round % 5 == 0) f.resize(next() % f.size());
+        BmpImage img;
+        if (DecodeBmpFile(f.data(), f.size(), img)) {
+            EXPECT_EQ(img.argb.size(), std::size_t(img.width) * std::size_t(img.height));
+            EXPECT_LE(img.fileSize, f.size());
+        }
+        if (Bitmap* b = BitmapFromBmpFile(f.data(), f.size())) DeleteBitmap(b);
+    }
+}

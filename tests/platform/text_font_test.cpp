@@ -163,6 +163,34 @@ TEST(TextFont, ColourAntiAliasingAndBackgroundModes) {
     EXPECT_GT(x.Count(Black), 10);
 }
 
+TEST(TextFont, UnderlineAndStrikeOutBars) {
+    for (int which = 0; which < 2; ++which) {
+        LogFont lf = Describe("Arial", -16);
+        (which ? lf.strikeOut : lf.underline) = 1;
+        TextDc t(120, 30, lf);
+        t.Text(5, 5, "mm mm");
+        Size ext = GetTextExtent(t.dc, "mm mm", 5);
+        TextMetrics tm;
+        GetTextMetrics(t.dc, tm);
+        // Some row is inked across the whole width, the gap between the words included.
+        int barRow = -1;
+        for (int y = 0; y < t.h && barRow < 0; ++y) {
+            bool full = true;
+            for (int x = 5; x < 5 + ext.cx; ++x) full = full && t.At(x, y) == Black;
+            if (full) barRow = y;
+        }
+        ASSERT_GE(barRow, 0) << t.Picture();
+        if (which == 0) {
+            EXPECT_GE(barRow, 5 + tm.ascent);  // under the baseline
+            EXPECT_LT(barRow, 5 + tm.height);
+        } else {
+            EXPECT_LT(barRow, 5 + tm.ascent);  // through the letters
+            EXPECT_GT(barRow, 5 + tm.ascent - 9);
+        }
+        EXPECT_EQ(t.At(5 + ext.cx, barRow), White);
+    }
+}
+
 TEST(TextFont, EscapementTurnsTextAboutItsTopLeftCorner) {
     TextDc flat(120, 120, Describe("Arial", -16));
     flat.Text(40, 80, "Hello");
@@ -227,7 +255,9 @@ TEST(TextFont, StockFonts) {
         EXPECT_EQ(tm.weight, c.bold ? 700 : 400);
         int i = GetTextExtent(m.dc, "iiii", 4).cx, w = GetTextExtent(m.dc, "WWWW", 4).cx;
         EXPECT_EQ(i == w, c.fixed) << int(c.which);
-        if (c.fixed) EXPECT_EQ(tm.aveCharWidth * 4, w);
+        if (c.fixed) {
+            EXPECT_EQ(tm.aveCharWidth * 4, w);
+        }
     }
     // A new context writes in the system font.
     MemDc m(4, 4);

@@ -27,6 +27,10 @@ struct CoreEnv {
         // Input state of an earlier test in the same process is not this one's.
         KeyReadIndex = KeyWriteIndex = 0;
         MouseEvent = LeftButton = MiddleButton = RightButton = 0;
+        PenStyle = 0;
+        PenWidth = 1;
+        FillStyle = 0;
+        FontNumber = 0;
         params.Instance = plat::MainInstance();
         params.Width = 640;
         params.Height = 500;

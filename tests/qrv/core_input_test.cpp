@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ using coretest::CoreEnv;
 using coretest::PollUntilEvent;
 
 struct KeyCase { const char* key; int code; };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
+
 class ExtendedKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ExtendedKeys, OnePollEventThenGetKeyGivesTheCode) {
@@ -247,6 +250,8 @@ TEST(Input, MenuCommandsRunInsideGetKey) {
 
 // Every pump ends the program with status 0 when it meets the quit message.
 struct PumpCase { const char* name; void (*pump)(); };
+void PrintTo(const PumpCase& c, std::ostream* os) { *os << c.name; }
+
 class QuitInPumps : public ::testing::TestWithParam<PumpCase> {};
 
 TEST_P(QuitInPumps, EndsTheProgramWithStatusZero) {

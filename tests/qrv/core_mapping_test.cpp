@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct MapCase {
     float x, y;
     int dx, dy;
 };
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class MapToDeviceCases : public ::testing::TestWithParam<MapCase> {};
 
@@ -159,6 +162,8 @@ struct ViewportCheckCase {
     int vx1, vx2, vy1, vy2;
     std::vector<std::string> reports;  // in order
 };
+
+void PrintTo(const ViewportCheckCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewportChecks : public ::testing::TestWithParam<ViewportCheckCase> {};
 

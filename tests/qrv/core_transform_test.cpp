@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TransformCase {
     float x, y;    // the point
     float tx, ty;  // its image, exactly
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class TransformCases : public ::testing::TestWithParam<TransformCase> {};
 

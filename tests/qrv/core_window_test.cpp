@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "core_env.h"
@@ -115,6 +116,8 @@ TEST(Window, ASizeBeyondTheDisplayIsClampedInTheCallersRecord) {
 }
 
 struct BadSize { int width, height; };
+void PrintTo(const BadSize& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class ZeroSize : public ::testing::TestWithParam<BadSize> {};
 
 TEST_P(ZeroSize, ShowsTheErrorBoxAndEndsWithStatusMinusOne) {

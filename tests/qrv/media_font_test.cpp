@@ -204,6 +204,11 @@ TEST(MediaText, WriteTextRepaintsTheExtentAroundThePositionAndAdvances) {
     const plat::Point at = plat::GetCurrentPosition(BackDc);
     EXPECT_EQ(at.x, 529 + extent.cx);
     EXPECT_EQ(at.y, 20);
+    // Far outside the device range nothing overflows.
+    MovePen(3e9f, -3e9f);
+    WriteText("far");
+    MovePen(-3e9f, 3e9f);
+    WriteText("far");
 }
 
 TEST(MediaText, TurnedTextIsRepaintedWhereverItsPixelsLand) {
@@ -223,7 +228,7 @@ TEST(MediaText, TurnedTextIsRepaintedWhereverItsPixelsLand) {
         for (int x = 0; x < MaxX; ++x) {
             if (InBack(x, y) == before[std::size_t(y) * MaxX + x]) continue;
             ++changed;
-            above += y < 250 - extent.cy;
+            above += y < 245;  // unturned, the text lies below its position
             ASSERT_EQ(OnScreen(x, y), InBack(x, y)) << "not repainted: " << x << ", " << y;
         }
     EXPECT_GT(changed, 100);
@@ -313,6 +318,18 @@ TEST(MediaStrokeFont, DrawsTheGlyphLinesOfTheFilesExamples) {
         for (int x = 290; x < 330; ++x) ASSERT_EQ(InBack(x, y), White) << x << ", " << y;
 }
 
+TEST(MediaStrokeFont, AHugeLineIsCutAndTheNextLineStillFollows) {
+    MediaEnv m;
+    std::vector<std::string> lines(66, "");
+    lines['A' - 1] = std::string(3000000, 'C') + "\r";
+    lines['B' - 1] = "APIX\r";
+    WriteStrokeFont(m, lines);
+    SelectFont(-1);
+    EXPECT_EQ(std::string(StrokeGlyphs['A' - 1]), std::string(38, 'C') + "\n");
+    EXPECT_STREQ(StrokeGlyphs['B' - 1], "APIX\n");
+    EXPECT_STREQ(StrokeGlyphs['C' - 1], "");
+}
+
 TEST(MediaStrokeFont, WritingAdvancesByTheScaledCellAndKeepsTheRow) {
     MediaEnv m;
     UseOurStrokeFont(m);
@@ -335,6 +352,21 @@ TEST(MediaStrokeFont, WritingAdvancesByTheScaledCellAndKeepsTheRow) {
     EXPECT_EQ(InBack(column, MaxY - 200 + 2), Black);
     EXPECT_EQ(InBack(column, MaxY - 200 - 18), Black);
     EXPECT_EQ(InBack(column, MaxY - 200 - 19), White);
+}
+
+TEST(MediaStrokeFont, AZeroDivisorInTheScaleIsSurvived) {
+    MediaEnv m;
+    UseOurStrokeFont(m);
+    SelectFont(-1);
+    MovePen(100, 100);
+    SetStrokeScale(1, 0, 0, 0);  // infinite width, undefined height
+    WriteText("AB@");
+    SetStrokeScale(-1, 0, 1, 1);
+    WriteText("AB");
+    SetStrokeScale(1, 1, 1, 1);
+    MovePen(100, 100);
+    WriteText("A");
+    EXPECT_EQ(PenDeviceX, 108);
 }
 
 TEST(MediaStrokeFont, StrokeGlyphsFollowTheTransformation) {

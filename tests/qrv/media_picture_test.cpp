@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ TEST(MediaPicture, ATransformationMovesThePointOnlyAndTheViewportClips) {
     SetWorldWindow(0, float(MaxX - 1), 0, float(MaxY));
     EXPECT_EQ(InBack(104, 247), TestColour(4, 0));
     EXPECT_EQ(InBack(105, 247), White);
+    // Far outside the int range of device pixels nothing lands and nothing overflows.
+    DrawPicture(3e9f, -3e9f, p);
+    DrawPicture(-3e9f, 3e9f, p);
     FreePicture(p);
 }
 
@@ -261,7 +265,9 @@ TEST(MediaPictureFile, LoadsWhatImageMagickWrites) {
         const std::string file = ReadFile(out);
         ASSERT_GE(file.size(), 54u);
         EXPECT_EQ(std::uint8_t(file[28]), c.bits) << "ImageMagick wrote another depth";
-        if (c.infoSize != 0) EXPECT_EQ(U32(file, 14), c.infoSize) << "ImageMagick wrote another header";
+        if (c.infoSize != 0) {
+            EXPECT_EQ(U32(file, 14), c.infoSize) << "ImageMagick wrote another header";
+        }
         Picture p;
         LoadPictureFile(p, out.c_str());
         ASSERT_EQ(p.width, 6);
@@ -359,6 +365,36 @@ TEST(MediaPictureFile, ReportsAFileThatCannotBeOpenedForSaving) {
     EXPECT_TRUE(mediatest::LogHas(
         m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for saving bitmap\" icon=error"));
     FreePicture(p);
+}
+
+TEST(MediaPictureFile, AWriteThatFailsEndsWithTheErrorBox) {
+    MediaEnv m("0 answer file @DIR@/full.bmp\n", TestResources());
+    std::filesystem::create_symlink("/dev/full", m.Path("full.bmp"));  // every write fails: no space
+    Picture p;
+    LoadPicture(p, PictureId);
+    EXPECT_EXIT(SavePicture(p), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env, "msgbox \"QRV Windows version 1\" \"Out of memory for writing bitmap\" icon=error"));
+    FreePicture(p);
+}
+
+TEST(MediaPictureFile, ANameLongerThanTheBufferIsNotCutToAnotherFile) {
+    MediaEnv m;
+    const std::string name(300, 'a');
+    WriteFile(m.Path(name.substr(0, 259 - m.scratch.path().string().size() - 1)), Bmp(1, 1, 24, 0, 0, 4));
+    Picture p;
+    EXPECT_EXIT(LoadPictureFile(p, (m.scratch.path().string() + "/" + name).c_str()),
+                ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for reading bitmap\" icon=error"));
+}
+
+TEST(MediaPicture, ACopyTooLargeForABitmapEndsWithStatusZero) {
+    MediaEnv m;
+    Picture p;
+    EXPECT_EXIT(CopyPicture(0, 1e8f, 1e8f, 0, p), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env, "msgbox \"QRV Windows version 1\" \"Copypicture Error- no memory left\" icon=error"));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Tests of one executable share a working directory and ctest may run them in
 // parallel, each in its own process. A test that reads or writes files by a
 // fixed name (such as the high-score file) makes a directory of its own,
-// named after the test, and works inside it; the destructor goes back.
+// named after the test, and works inside it; the destructor goes back and
+// removes it (a failed test's directory is kept to look at).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,7 +29,12 @@ public:
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
     }
-    ~ScratchDir() { std::filesystem::current_path(previous_); }
+    // Goes back; the directory is removed unless the test failed.
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path_, ec);
+    }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 

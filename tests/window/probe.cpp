@@ -4,13 +4,14 @@
 // and a paint that shows the last thing it received, and prints on standard
 // output, one line each and flushed at once, what its window procedure
 // receives: key codes, characters, mouse buttons, sizes and menu commands,
-// and the results of the boxes and dialogs the menu opens. The scripts of
+// and the results of the boxes, dialogs and sounds the menu starts. The scripts of
 // this folder drive it under Xvfb with real key presses and clicks.
 #include "plat.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -35,12 +36,32 @@ POPUP "&Dialogs"
     MENUITEM "&Error box" 205
     MENUITEM "&Warning box" 206
 END
+POPUP "&Sound"
+    MENUITEM "&Wave" 301
+    MENUITEM "&Missing" 302
+END
 )";
+
+// Wave 9: a tenth of a second of a 440 Hz square wave, 8-bit mono at 11025 Hz.
+std::vector<unsigned char> MakeWave() {
+    const int rate = 11025, count = rate / 10;
+    std::vector<unsigned char> w;
+    auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(std::uint8_t(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { w.push_back(std::uint8_t(v)); w.push_back(std::uint8_t(v >> 8)); };
+    text("RIFF"); u32(36 + count); text("WAVE");
+    text("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
+    text("data"); u32(count);
+    for (int i = 0; i < count; ++i) w.push_back((i * 440 * 2 / rate) % 2 ? 0xB0 : 0x50);
+    return w;
+}
+const std::vector<unsigned char> kWave = MakeWave();
 
 const ResourceEntry kEntries[] = {
     {ResourceType::Menu, 7, reinterpret_cast<const unsigned char*>(kMenu), sizeof kMenu - 1},
+    {ResourceType::Wave, 9, kWave.data(), kWave.size()},
 };
-const ResourceTable kResources{kEntries, 1};
+const ResourceTable kResources{kEntries, 2};
 
 std::string gLast = "ready";
 Colour gCustom[16] = {};
@@ -99,6 +120,8 @@ void Command(Window* w, int id) {
     }
     case 205: MessageBox(w, "Something went wrong.", "Probe error", BoxIcon::Error); Show(w, "box done"); break;
     case 206: MessageBox(w, "Are you sure?", "Probe warning", BoxIcon::Warning); Show(w, "box done"); break;
+    case 301: PlayWaveResource(nullptr, 9); Show(w, "sound done"); break;
+    case 302: PlayWaveResource(nullptr, 999); Show(w, "sound done"); break;
     }
 }
 

@@ -4,9 +4,9 @@
 # with xdotool (real key presses and clicks) and checks what the probe
 # prints, its log, its exit status and pixels of screenshots. No window
 # manager runs: window_xclose asks a window to close as one would.
-# Usage: run_tests.sh CASE PROBE XCLOSE WORKDIR
+# Usage: run_tests.sh CASE PROBE XCLOSE WORKDIR [GAME]
 set -uo pipefail
-case_name=$1 probe=$2 xclose=$3 work=$4
+case_name=$1 probe=$2 xclose=$3 work=$4 GAME=${5:-}
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 : >out
 
@@ -25,6 +25,16 @@ fail() {
   echo "--- log"; cat log 2>/dev/null
   exit 1
 }
+
+if [ "$case_name" = nodisplay ]; then
+  # Without a display the program says so, names the way out, and ends with 2.
+  env -u DISPLAY -u WAYLAND_DISPLAY "$probe" >out 2>err
+  status=$?
+  [ "$status" = 2 ] || fail "exit status $status, not 2"
+  grep -q 'cannot open a display.*PLAT_BACKEND=headless' err || fail "no message about the display"
+  echo "ok ($case_name)"
+  exit 0
+fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.err &
 xvfb_pid=$!
@@ -69,11 +79,25 @@ click() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; sleep 0.15; }
 hover() { xdotool mousemove --sync "$1" "$2"; sleep 0.15; }
 key() { for k in "$@"; do xdotool key "$k"; sleep 0.08; done; }
 shot() { sleep 0.3; import -window root "$1.png" || fail "no screenshot"; }
-# pixel SHOT X Y RGB: the screenshot's pixel is r,g,b.
-pixel() {
-  local got
-  got=$(convert "$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info:)
-  [ "$got" = "$4" ] || fail "pixel ($2, $3) of $1.png is $got, not $4"
+# pixels NAME X Y RGB...: the pixels of NAME.png are r,g,b; else says which is not.
+pixels() {
+  local name=$1 got; shift
+  while [ $# -ge 3 ]; do
+    got=$(convert "$name.png" -format "%[fx:int(255*p{$1,$2}.r+.5)],%[fx:int(255*p{$1,$2}.g+.5)],%[fx:int(255*p{$1,$2}.b+.5)]" info:)
+    [ "$got" = "$3" ] || { echo "pixel ($1, $2) of $name.png is $got, not $3"; return 1; }
+    shift 3
+  done
+}
+# see NAME X Y RGB...: a screenshot NAME.png shows those pixels; it is taken
+# again for up to 5 s while the program catches up.
+see() {
+  local why=''
+  for _ in $(seq 25); do
+    sleep 0.2
+    import -window root "$1.png" 2>/dev/null || continue
+    why=$(pixels "$@") && return 0
+  done
+  fail "${why:-no screenshot}"
 }
 # ends STATUS: the probe ends with that exit status within 10 s.
 ends() {
@@ -87,7 +111,26 @@ ends() {
 
 NAVY=0,0,128 GREY=192,192,192 WHITE=255,255,255 GREEN=0,128,0
 
-PLAT_LOG="$work/log" SDL_AUDIODRIVER=dummy "$probe" >out 2>err &
+if [ "$case_name" = game ]; then
+  # The game itself: after its title, Game > Quit from its menu ends it with 0.
+  PLAT_LOG="$work/log" SDL_AUDIODRIVER=dummy "$GAME" >out 2>err &
+  probe_pid=$!
+  G=$(window '.:Brixelfall:.       Version 1.1')
+  geometry "$G" M
+  sleep 6
+  click "$((M_X + 12))" "$((M_Y + 10))"
+  see gamemenu "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
+  click "$((M_X + 30))" "$((M_Y + 20 + 3 + 5 * 18 + 8 + 9))"
+  ends 0
+  grep -q 'sound\|window' log || fail "no log"
+  echo "ok ($case_name)"
+  exit 0
+fi
+
+# SDL's silent audio device, or none at all for the nosound case.
+audio=dummy
+[ "$case_name" = nosound ] && audio=none
+PLAT_LOG="$work/log" SDL_AUDIODRIVER=$audio "$probe" >out 2>err &
 probe_pid=$!
 expect ready
 W=$(window Probe)
@@ -112,9 +155,15 @@ key)
   key Caps_Lock a;  expect "keydown 20"; expect "char 65"
   key Caps_Lock a;  expect "char 97"
   key KP_Add;       expect "keydown 107"; expect "char 43"
+  key 7;            expect "keydown 55"; expect "char 55"
+  key Home Delete;  expect "keydown 36"; expect "keydown 46"
+  # Num Lock starts off under Xvfb: the keypad gives the navigation keys;
+  # xdotool turns it on for KP_4, and then the digit comes.
+  key KP_Left;      expect "keydown 37"
+  key KP_4;         expect "keydown 144"; expect "keydown 100"; expect "char 52"
   key Return;       expect "char 13"
-  shot keys
-  pixel keys "$((M_X + 5))" "$((M_Y + 25))" "$GREEN"   # the paint reached the screen
+  # The paint of the last key reached the screen.
+  see keys "$((M_X + 5))" "$((M_Y + 25))" "$GREEN"
   # Held down, a key repeats its key-down.
   xdotool keydown x; sleep 1; xdotool keyup x
   expect "keydown 88"; expect "keydown 88"; expect "keyup 88"
@@ -123,25 +172,24 @@ key)
   ;;
 menu_mouse)
   click "$FILE_X" "$BAR_Y"
-  shot popup
-  pixel popup "$((M_X + 3))" "$BAR_Y" "$NAVY"           # the title is lit
-  pixel popup "$((M_X + 6))" "$((M_Y + 70))" "$GREY"    # the popup is open
+  # The title is lit and its popup open.
+  see popup "$((M_X + 3))" "$BAR_Y" "$NAVY" \
+      "$((M_X + 6))" "$((M_Y + 70))" "$GREY"
   hover "$((M_X + 30))" "$MORE_Y"
   hover "$((M_X + 110))" "$MORE_Y"
-  shot submenu
-  pixel submenu "$((M_X + 8))" "$MORE_Y" "$NAVY"        # More stays lit
-  pixel submenu "$((M_X + 85))" "$MORE_Y" "$NAVY"       # Deep is lit in the submenu
+  # More stays lit; Deep is lit in the submenu.
+  see submenu "$((M_X + 8))" "$MORE_Y" "$NAVY" \
+      "$((M_X + 85))" "$MORE_Y" "$NAVY"
   xdotool click 1
   expect "command 102"
-  shot closed
-  pixel closed "$((M_X + 85))" "$MORE_Y" "$WHITE"       # the client's pixels are back
-  pixel closed "$((M_X + 3))" "$BAR_Y" "$GREY"
+  # The client's own pixels are back, the bar unlit.
+  see closed "$((M_X + 85))" "$MORE_Y" "$WHITE" \
+      "$((M_X + 3))" "$BAR_Y" "$GREY"
   # A click elsewhere closes the menu and does not reach the program.
   click "$FILE_X" "$BAR_Y"
   click $(client 200 200)
   absent "ldown 200 200"; absent "lup 200 200"
-  shot away
-  pixel away "$((M_X + 6))" "$((M_Y + 70))" "$WHITE"
+  see away "$((M_X + 6))" "$((M_Y + 70))" "$WHITE"
   # Clicks in the client area arrive in client coordinates; the bar sends none.
   click $(client 50 70);    expect "ldown 50 70"; expect "lup 50 70"
   click $(client 60 80) 3;  expect "rdown 60 80"
@@ -151,8 +199,7 @@ menu_mouse)
   # Hovering from one open title to the next switches popups.
   click "$FILE_X" "$BAR_Y"
   hover "$DIALOGS_X" "$BAR_Y"
-  shot switched
-  pixel switched "$((M_X + 37))" "$BAR_Y" "$NAVY"
+  see switched "$((M_X + 37))" "$BAR_Y" "$NAVY"
   key Escape Escape Escape
   click "$FILE_X" "$BAR_Y"
   click "$((M_X + 30))" "$EXIT_Y"
@@ -161,21 +208,21 @@ menu_mouse)
   ;;
 menu_keyboard)
   key alt+f
-  shot altf
-  pixel altf "$((M_X + 8))" "$HELLO_Y" "$NAVY"          # opened with its first item lit
+  # Opened with its first item lit.
+  see altf "$((M_X + 8))" "$HELLO_Y" "$NAVY"
   key Escape
-  shot bar
-  pixel bar "$((M_X + 300))" "$HELLO_Y" "$GREEN"        # popup closed, bar still selected
-  pixel bar "$((M_X + 3))" "$BAR_Y" "$NAVY"
+  # The popup closed, the bar still selected.
+  see bar "$((M_X + 300))" "$HELLO_Y" "$GREEN" \
+      "$((M_X + 3))" "$BAR_Y" "$NAVY"
   key Escape
-  shot left
-  pixel left "$((M_X + 3))" "$BAR_Y" "$GREY"
+  see left "$((M_X + 3))" "$BAR_Y" "$GREY"
   key F10 Right Down Return;  expect "command 201"
   win=$(window Colour); key Escape; expect "colour cancel 0x563412"
   key alt+f Down Right Down Return;  expect "command 105"
   key alt f h;                       expect "command 101"
   key alt+d Escape Left Down Return; expect "command 101"
-  key a;                             expect "keydown 65"
+  # Characters come as before: the menu did not leave Alt down.
+  key a;                             expect "keydown 65"; expect "char 97"
   key alt+f x;                       expect "command 104"; expect destroy
   ends 0
   ;;
@@ -183,14 +230,13 @@ box)
   key alt+f b; expect "command 103"
   B=$(window "Probe box")
   geometry "$B" BOX
-  shot box
-  pixel box "$((BOX_X + 3))" "$((BOX_Y + 3))" "$GREY"
+  see box "$((BOX_X + 3))" "$((BOX_Y + 3))" "$GREY"
   # The main window's menu still answers while the box is open.
   click "$FILE_X" "$BAR_Y"
   click "$((M_X + 30))" "$HELLO_Y"
   expect "command 101"
   absent "box done"
-  xdotool key --window "$B" Return
+  key Return
   expect "box done"
   key alt+f b; expect "command 103"
   B=$(window "Probe box")
@@ -230,6 +276,25 @@ dialogs)
   window Open >/dev/null; shot open
   key Return
   expect "open ok pic.bmp"
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+minimize)
+  # Unmapping is what a window manager does to minimise; mapping restores.
+  xdotool windowunmap "$W"; expect "size 0 0"
+  xdotool windowmap "$W";   expect "size 400 300"
+  see restored "$((M_X + 5))" "$((M_Y + 25))" "$GREEN"
+  key a; expect "keydown 65"
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+sound|nosound)
+  # Playing never holds the program up, with a device or without one.
+  key alt+s w; expect "command 301"; expect "sound done"
+  key alt+s m; expect "command 302"; expect "sound done"
+  key alt+s w; expect "command 301"; expect "sound done"
+  key a;       expect "keydown 65"
+  grep -q ' sound 9$' log && grep -q ' sound default$' log || fail "the log has no sound lines"
   "$xclose" "$W"; expect destroy
   ends 0
   ;;

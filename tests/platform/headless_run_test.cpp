@@ -1,0 +1,106 @@
+// Whole runs through RunProgram: the log from start to exit, exit statuses,
+// files flushed at the end, settings and script errors before the start.
+#include "core_recorder.h"
+#include "headless_env.h"
+#include "scratch_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace plat;
+using testsupport::HeadlessEnv;
+using ::testing::ExitedWithCode;
+
+namespace {
+
+// A small program: a window shown and a message loop until the quit.
+int Program(Instance*) {
+    Window* w = coretest::MakeWindow(640, 500, "Brixelfall");
+    ShowWindow(w, ShowNormal);
+    UpdateWindow(w);
+    Msg m;
+    while (GetMessage(m) > 0) {
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+    return int(m.wparam);
+}
+
+int RunIt(int (*entry)(Instance*)) {
+    char name[] = "program";
+    char* argv[] = {name, nullptr};
+    return RunProgram(1, argv, ResourceTable{nullptr, 0}, entry);
+}
+
+TEST(HeadlessRun, TheLogRunsFromStartToExit) {
+    HeadlessEnv env("10 key a\n20 close\n");
+    EXPECT_EXIT(RunIt(Program), ExitedWithCode(0), "");
+    auto lines = env.LogLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "0 start headless display=1920x1080");
+    EXPECT_EQ(lines[1], "0 window \"Brixelfall\" outer=640x500 client=634x448");
+    EXPECT_EQ(lines[2], "0 size 634x448");
+    EXPECT_EQ(lines.back(), "20 exit 0");
+}
+
+TEST(HeadlessRun, TheDisplaySettingShowsInTheFirstLine) {
+    HeadlessEnv env("", {}, {{"PLAT_DISPLAY", "800x600"}});
+    EXPECT_EXIT(RunIt(Program), ExitedWithCode(0), "");
+    auto events = env.Events();
+    EXPECT_EQ(events.front(), "start headless display=800x600");
+    EXPECT_EQ(events[events.size() - 2], "idle-close");
+    EXPECT_EQ(events.back(), "exit 0");
+}
+
+TEST(HeadlessRun, TheStatusIsTheOneAShellSees) {
+    {
+        HeadlessEnv env;
+        EXPECT_EXIT(RunIt([](Instance*) { return -1; }), ExitedWithCode(255), "");
+        EXPECT_EQ(env.Events().back(), "exit 255");
+    }
+    HeadlessEnv env;
+    EXPECT_EXIT(Exit(300), ExitedWithCode(44), "");
+    EXPECT_EQ(env.Events().back(), "exit 44");
+}
+
+TEST(HeadlessRun, ExitFlushesOpenFiles) {
+    testsupport::ScratchDir here;
+    HeadlessEnv env;
+    EXPECT_EXIT(RunIt([](Instance*) {
+                    std::FILE* f = std::fopen("scores.txt", "w");
+                    std::fputs("HAL 1000\n", f);
+                    return 0;  // never closed by the program
+                }),
+                ExitedWithCode(0), "");
+    EXPECT_EQ(testsupport::ReadBytes(here.path() / "scores.txt"), "HAL 1000\n");
+}
+
+TEST(HeadlessRun, ABadScriptStopsTheProgramBeforeItStarts) {
+    HeadlessEnv env;
+    {
+        std::FILE* f = std::fopen(env.ScriptPath().c_str(), "w");
+        std::fputs("10 key a\n20 fly away\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2), "script line 2: unknown event 'fly'");
+    EXPECT_EQ(env.LogLines().size(), 1u);  // the test's own start; the program wrote nothing
+}
+
+TEST(HeadlessRun, UnusableSettingsStopTheProgramBeforeItStarts) {
+    struct Case { const char* name; const char* value; const char* message; };
+    const Case cases[] = {
+        {"PLAT_DISPLAY", "abc", "PLAT_DISPLAY: 'abc' is not a display size WxH"},
+        {"PLAT_SCRIPT", "/no/such/file", "PLAT_SCRIPT: cannot read '/no/such/file'"},
+        {"PLAT_LOG", "/no/such/dir/log", "PLAT_LOG: cannot write '/no/such/dir/log'"},
+        {"PLAT_BACKEND", "gdi", "PLAT_BACKEND: 'gdi' is not a backend"},
+    };
+    for (const auto& c : cases) {
+        HeadlessEnv env;
+        setenv(c.name, c.value, 1);
+        EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2), c.message) << c.name;
+    }
+}
+
+}  // namespace
