@@ -188,6 +188,9 @@ std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escape
 // after posted messages (see PeekMessage).
 void QueueInput(const Msg& m);
 bool InputWaiting();
+// True when a look at the queue would find a message (posted, quit, input or
+// paint). Moves no clock and pumps nothing.
+bool MessageWaiting();
 // The window the user acts on (the one top-level window), or null.
 Window* MainWindowOf();
 // Window actions that come from the user through the backend.

@@ -166,3 +166,18 @@ void Exit(int status) {
 }
 
 }  // namespace plat
+
+// Leaks that no program of the layer can act on: fontconfig, the display, bus
+// and audio libraries keep caches for the life of the process. LeakSanitizer
+// reads this in sanitizer builds, so every program and test on the layer gets
+// it without settings of its own; in other builds it is an unused function.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libSDL2\n"
+           "leak:libX11\n"
+           "leak:libxcb\n"
+           "leak:libdbus\n"
+           "leak:libpulse\n"
+           "leak:libasound\n";
+}

@@ -118,6 +118,11 @@ void QueueInput(const Msg& m) {
 
 bool InputWaiting() { return !Q().input.empty(); }
 
+bool MessageWaiting() {
+    Msg m;
+    return !Q().posted.empty() || Q().quit || !Q().input.empty() || FindPaint(m);
+}
+
 bool PeekMessage(Msg& out, bool remove) {
     if (Take(out, remove)) return true;
     TheBackend().Pump(true);

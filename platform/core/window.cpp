@@ -13,6 +13,8 @@
 namespace plat {
 namespace {
 
+constexpr int kMaxOuter = 16384;
+
 struct WindowState {
     std::vector<std::unique_ptr<WindowClassData>> classes;
     std::vector<std::unique_ptr<Window>> windows;
@@ -74,6 +76,10 @@ Window* CreateWindow(const char* className, const char* title, std::uint32_t sty
     if (!cls) return nullptr;
     if (w == UseDefault) w = 640;
     if (h == UseDefault) h = 480;
+    // No window is larger than any display could be; the surface is allocated
+    // at once.
+    w = std::clamp(w, 0, kMaxOuter);
+    h = std::clamp(h, 0, kMaxOuter);
     auto win = std::make_unique<Window>();
     Window* p = win.get();
     p->cls = cls;

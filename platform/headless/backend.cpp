@@ -45,7 +45,7 @@ public:
 
     bool Wait() override {
         RunDue();
-        if (InputWaiting()) return true;
+        if (MessageWaiting()) return true;
         if (next_ < events_.size()) {
             AdvanceTo(std::max(elapsed_, events_[next_].time));
             return true;
@@ -169,7 +169,8 @@ private:
     }
 
     // The reply for a box or dialog: the earliest unused answer that has come
-    // due; meanwhile messages are dispatched; none once the script is done.
+    // due; meanwhile messages are dispatched. Once the script is done, what
+    // is still queued is dispatched and there is no reply (the default).
     std::optional<ScriptAnswer> NextAnswer() {
         for (;;) {
             RunDue();
@@ -178,7 +179,7 @@ private:
                 answers_.pop_front();
                 return a;
             }
-            if (next_ >= events_.size()) return std::nullopt;
+            if (next_ >= events_.size() && !MessageWaiting()) return std::nullopt;
             if (!ModalStep()) return std::nullopt;
         }
     }

@@ -47,7 +47,6 @@ void RopRow(unsigned idx, std::uint32_t* d, const std::uint32_t* s, const std::u
     switch (idx) {
     case 0x00: std::fill(d, d + n, 0u); return;
     case 0xFF: std::fill(d, d + n, 0xFFFFFFu); return;
-    case 0xCC: std::memmove(d, s, std::size_t(n) * 4); return;
     case 0x33: RowLoop(d, s, p, x0, n, [](u, u S, u) { return ~S; }); return;
     case 0x88: RowLoop(d, s, p, x0, n, [](u, u S, u D) { return S & D; }); return;
     case 0xEE: RowLoop(d, s, p, x0, n, [](u, u S, u D) { return S | D; }); return;
@@ -83,12 +82,7 @@ bool BitBlt(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, std::u
         if (!sb) return false;
     }
     if (w <= 0 || h <= 0) return true;
-    Ink pat;
-    if (usesP) {
-        pat = InkOfBrush(dst->brush, dst);
-        pat.opaque = true;
-        if (pat.kind == Ink::None) return true;
-    }
+    if (usesP && (!dst->brush || dst->brush->kind == Brush::Null)) return true;
     Canvas cv(dst);
     if (!cv) return true;
     Box d = Intersect(Box{x, y, i64(x) + w, i64(y) + h}, cv.Clip());
@@ -97,12 +91,36 @@ bool BitBlt(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, std::u
     if (usesS) d = Intersect(d, Box{-ox, -oy, sb->width - ox, sb->height - oy});
     if (d.Empty()) return true;
     const i64 n = d.right - d.left;
+    const bool sameBitmap = usesS && sb == cv.Pixels();
+    cv.Touch(d.left, d.top, d.right, d.bottom);
 
-    // Pixels read from the destination bitmap itself are copied first,
-    // unless a plain row copy in the right order does it.
+    if (idx == 0xCC) {  // source copy: one row copy per row
+        if (!sameBitmap && n <= 64) {
+            // Short rows of distinct bitmaps (picture cells): copied inline,
+            // a library call per row would cost more than the copy.
+            for (i64 yy = d.top; yy < d.bottom; ++yy) {
+                std::uint32_t* __restrict dp = cv.Row(yy) + d.left;
+                const std::uint32_t* __restrict sp = sb->Row(int(yy + oy)) + d.left + ox;
+                for (i64 i = 0; i < n; ++i) dp[i] = sp[i];
+            }
+            return true;
+        }
+        const bool upward = sameBitmap && oy < 0;  // source above: copy bottom up
+        for (i64 k = 0, rows = d.bottom - d.top; k < rows; ++k) {
+            i64 yy = upward ? d.bottom - 1 - k : d.top + k;
+            std::memmove(cv.Row(yy) + d.left, sb->Row(int(yy + oy)) + d.left + ox, std::size_t(n) * 4);
+        }
+        return true;
+    }
+
+    Ink pat;
+    if (usesP) {
+        pat = InkOfBrush(dst->brush, dst);
+        pat.opaque = true;
+    }
+    // Pixels read from the destination bitmap itself are copied first.
     std::vector<std::uint32_t> copy;
-    bool sameBitmap = usesS && sb == cv.Pixels();
-    bool viaCopy = sameBitmap && idx != 0xCC;
+    const bool viaCopy = sameBitmap;
     if (viaCopy) {
         copy.resize(std::size_t(n) * std::size_t(d.bottom - d.top));
         for (i64 yy = d.top; yy < d.bottom; ++yy)
@@ -120,12 +138,7 @@ bool BitBlt(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, std::u
             for (int k = 0; k < 8; ++k) pat.At(k, yy, prow[k]);
         RopRow(idx, cv.Row(yy) + d.left, srcRow(yy), prow, d.left, n);
     };
-    if (sameBitmap && !viaCopy && oy < 0) {
-        for (i64 yy = d.bottom - 1; yy >= d.top; --yy) row(yy);  // source above: bottom up
-    } else {
-        for (i64 yy = d.top; yy < d.bottom; ++yy) row(yy);
-    }
-    cv.Touch(d.left, d.top, d.right, d.bottom);
+    for (i64 yy = d.top; yy < d.bottom; ++yy) row(yy);
     return true;
 }
 

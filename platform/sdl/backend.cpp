@@ -245,6 +245,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: win->full = true; Present(*win); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:  // a window manager that sizes windows itself
+            win->full = true;
+            if (dirtySince_ < 0) dirtySince_ = Elapsed();
+            break;
         // Window actions go through the queue, in order with the input.
         case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
         case SDL_WINDOWEVENT_MINIMIZED:

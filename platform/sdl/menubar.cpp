@@ -292,6 +292,13 @@ public:
 private:
 
     void Release(int x, int y) {
+        int t = TitleAt(x, y);
+        if (t >= 0) {
+            // A title without a popup is chosen by clicking it.
+            const MenuItem& it = menu_.items[std::size_t(t)];
+            if (t == title_ && !it.popup && !it.separator) chosen_ = it.id, end_ = true;
+            return;
+        }
         int li = LevelAt(x, y);
         if (li < 0) return;
         Level& l = levels_[std::size_t(li)];

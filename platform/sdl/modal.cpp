@@ -230,8 +230,7 @@ void Dialog::Mnemonic(int ch) {
     for (int i = 0; i < int(controls_.size()); ++i) {
         Control& c = C(i);
         if (c.kind == Control::Edit || c.kind == Control::List || MnemonicOf(c.text) != ch) continue;
-        if (c.kind == Control::Button) {
-            focus_ = i;
+        if (c.kind == Control::Button) {  // pressed where the focus is, which stays
             OnCommand(c.id);
         } else if (c.kind == Control::Check) {
             focus_ = i;

@@ -16,12 +16,14 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bmp_image.h"
+#include "brixelfall_resources.h"
 #include "e2e_run.h"
 
 namespace e2e {
@@ -87,8 +89,10 @@ struct KeySet {
 class Script {
 public:
     explicit Script(KeySet keys = {}) : keys_(keys) {}
+    // Events may be added out of order; the text lists them by time (those
+    // of one time in the order they were added).
     Script& At(long time, const std::string& event) {
-        text_ << time << ' ' << event << '\n';
+        lines_.push_back({time, event});
         return *this;
     }
     // Turns, then shifts a piece that spawned at `from` to column `to`, then
@@ -101,13 +105,15 @@ public:
         if (drop) Key(time, keys_.drop), time += 2;
         return time;
     }
-    std::string Text() const { return text_.str(); }
+    std::string Text() const { return TextBefore(LONG_MAX); }
     // The script's lines timed before `time` only.
     std::string TextBefore(long time) const {
-        std::istringstream in(text_.str());
+        std::vector<std::pair<long, std::string>> sorted = lines_;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string out;
-        for (std::string line; std::getline(in, line);)
-            if (std::stol(line) < time) out += line + '\n';
+        for (const auto& [t, event] : sorted)
+            if (t < time) out += std::to_string(t) + ' ' + event + '\n';
         return out;
     }
 
@@ -115,7 +121,7 @@ private:
     void Key(long time, const char* name) { At(time, std::string("key ") + name); }
 
     KeySet keys_;
-    std::ostringstream text_;
+    std::vector<std::pair<long, std::string>> lines_;
 };
 
 // Snapshot NAME of a run, decoded (empty when missing).
@@ -175,22 +181,42 @@ inline int InkIn(const testsupport::Image& img, int x0, int y0, int x1, int y1) 
 
 struct Rect {
     int x0, y0, x1, y1;  // device pixels, inclusive
+    int picture = 0;     // the bitmap resource drawn there, if any
 };
 // The screens' pictures in the well area, as they lie on the device.
-constexpr Rect kPausedBanner{229, 162, 395, 206};
-constexpr Rect kGameOverBanner{237, 167, 403, 211};
-constexpr Rect kHighScoresBanner{228, 12, 409, 51};
-constexpr Rect kAboutBanner{226, 12, 407, 51};
-constexpr Rect kContinueBanner{228, 347, 409, 386};
-constexpr Rect kNewHighScoreBanner{228, 22, 409, 61};
-constexpr Rect kEnterNameBanner{228, 82, 409, 121};
-constexpr Rect kNameField{222, 133, 416, 197};
+constexpr Rect kPausedBanner{229, 162, 395, 206, 121};
+constexpr Rect kGameOverBanner{237, 167, 403, 211, 119};
+constexpr Rect kHighScoresBanner{228, 12, 409, 51, 120};
+constexpr Rect kAboutBanner{226, 12, 407, 51, 115};
+constexpr Rect kContinueBanner{228, 347, 409, 386, 118};
+constexpr Rect kNewHighScoreBanner{228, 22, 409, 61, 122};
+constexpr Rect kEnterNameBanner{228, 82, 409, 121, 124};
+constexpr Rect kNameField{222, 133, 416, 197, 135};
 
 inline int InkIn(const testsupport::Image& img, const Rect& r) { return InkIn(img, r.x0, r.y0, r.x1, r.y1); }
-// A picture of lettering on white stands there: a good part of it is not white.
-inline bool Shows(const testsupport::Image& img, const Rect& r) {
-    return InkIn(img, r) * 10 > (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+
+// Bitmap resource `id` of the program, decoded (empty when missing).
+inline testsupport::Image ResourcePicture(int id) {
+    for (std::size_t i = 0; i < BrixelfallResources.count; ++i) {
+        const plat::ResourceEntry& e = BrixelfallResources.entries[i];
+        if (e.type == plat::ResourceType::Bitmap && e.id == id)
+            return testsupport::DecodeBmp(e.data, e.size);
+    }
+    return {};
 }
+
+// The share (0..1) of the picture's pixels that the snapshot shows unchanged at its place.
+inline double PictureShare(const testsupport::Image& img, const Rect& r) {
+    const testsupport::Image pic = ResourcePicture(r.picture);
+    if (pic.Empty()) return 0;
+    long same = 0;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) same += img.At(r.x0 + x, r.y0 + y) == pic.At(x, y);
+    return double(same) / (double(pic.width) * pic.height);
+}
+
+// The picture stands there, every pixel of it.
+inline bool Shows(const testsupport::Image& img, const Rect& r) { return PictureShare(img, r) == 1.0; }
 
 // Blocks of the well whose cell lies wholly outside `r`.
 inline std::vector<std::pair<int, int>> BlocksOutside(const testsupport::Image& img, const Rect& r) {

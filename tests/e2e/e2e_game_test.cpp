@@ -195,7 +195,9 @@ TEST_P(E2eRows, FullRowsVanishWithTheirAwardAndCue) {
             s.Steer(t, p.column, 0, 1);
         }
     }
-    if (c.rows != 2) ASSERT_EQ(nextIColumn, 11);
+    if (c.rows != 2) {
+        ASSERT_EQ(nextIColumn, 11);
+    }
     const int next = placed;  // the piece that enters after the rows vanished
     s.At(e2e::PieceTime(next), "snapshot after");
     s.At(e2e::PieceTime(next) + 10, "menu 40001");
@@ -212,7 +214,9 @@ TEST_P(E2eRows, FullRowsVanishWithTheirAwardAndCue) {
     // The row cue comes once, when the next piece is about to enter.
     EXPECT_EQ(Count(r, c.cue), 1);
     for (const char* other : {"sound 103", "sound 128", "sound 126"})
-        if (std::string(other) != c.cue) EXPECT_EQ(Count(r, other), 0) << other;
+        if (std::string(other) != c.cue) {
+            EXPECT_EQ(Count(r, other), 0) << other;
+        }
     const long cueAt = r.TimeOf(c.cue);
     EXPECT_GT(cueAt, e2e::PieceTime(next - 1));
     EXPECT_LT(cueAt, e2e::PieceTime(next));

@@ -7,10 +7,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +42,10 @@ struct Run {
     std::filesystem::path dir;
     std::vector<std::string> log;
     std::string out, err;
+    // Resources of the process: its peak resident memory (from the kernel at
+    // its end) and the largest stack it had, sampled from /proc while it ran.
+    long peakRssKb = 0;
+    long peakStackKb = 0;
 
     // Log lines whose word (after the time) is `word`, without their time.
     std::vector<std::string> Lines(const std::string& word) const {
@@ -99,22 +106,25 @@ public:
             setenv("PLAT_SCRIPT", "script.txt", 1);
             setenv("PLAT_LOG", "events.log", 1);
             setenv("PLAT_SNAPSHOTS", ".", 1);
-            SanitizerSettings();
             for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
+            SanitizerSettings();
             execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
             _exit(127);
         }
         int st = 0;
+        struct rusage usage {};
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wallSeconds);
-        while (waitpid(pid, &st, WNOHANG) == 0) {
+        while (wait4(pid, &st, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
-                waitpid(pid, &st, 0);
+                wait4(pid, &st, 0, &usage);
                 ADD_FAILURE() << "the game did not end within " << wallSeconds << " s";
                 break;
             }
+            r.peakStackKb = std::max(r.peakStackKb, StatusKb(pid, "VmStk:"));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        r.peakRssKb = usage.ru_maxrss;
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
         std::istringstream log(ReadFile(dir_ / "events.log"));
         for (std::string line; std::getline(log, line);) r.log.push_back(line);
@@ -127,6 +137,14 @@ public:
     }
 
 private:
+    // A "Name:   N kB" line of /proc/PID/status; 0 when absent.
+    static long StatusKb(pid_t pid, const char* name) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(name, 0) == 0) return std::atol(line.c_str() + std::strlen(name));
+        return 0;
+    }
+
     // In the child: leaks inside system libraries are suppressed (also when
     // ctest runs without ./check's settings), and a sanitizer's own exit
     // status is one the game never uses, so that it cannot pass for the

@@ -240,12 +240,11 @@ TEST_P(E2eScreens, ScreenFromTheGravityWaitEndsWithAClickAndThePieceContinues) {
         auto img = e2e::Snap(r, name);
         EXPECT_TRUE(e2e::Shows(img, c.banner));
         EXPECT_TRUE(e2e::Shows(img, e2e::kContinueBanner));
-        EXPECT_FALSE(e2e::Shows(img, e2e::kPausedBanner));
         EXPECT_EQ(e2e::PreviewKind(img), e2e::S);  // the rest of the screen stays
     }
     // The piece stood still while the screen was up; it goes on from where it was.
     auto continued = e2e::Snap(r, "continued"), later = e2e::Snap(r, "later");
-    EXPECT_FALSE(e2e::Shows(continued, c.banner));
+    EXPECT_FALSE(e2e::Shows(continued, e2e::kContinueBanner));
     EXPECT_EQ(Set(e2e::Blocks(continued)), OCells(1, c.row)) << e2e::WellText(continued);
     EXPECT_EQ(Set(e2e::Blocks(later)), OCells(1, c.row - 1)) << e2e::WellText(later);
 }

@@ -27,6 +27,9 @@ TEST(CoreWindow, TheClientAreaIsTheOuterSizeLessTheFrame) {
     Window* tiny = MakeWindow(4, 40, "tiny");
     EXPECT_EQ(GetClientRect(tiny).right, 0);
     EXPECT_EQ(GetClientRect(tiny).bottom, 0);
+    Window* huge = MakeWindow(1 << 30, -5, "huge");  // bounded, never a failed allocation
+    EXPECT_EQ(GetClientRect(huge).right, 16384 - 6);
+    EXPECT_EQ(GetClientRect(huge).bottom, 0);
 }
 
 TEST(CoreWindow, CreationSendsTheCreateMessageBeforeItReturns) {

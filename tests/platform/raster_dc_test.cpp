@@ -204,6 +204,17 @@ TEST(RasterWindowDc, DrawsIntoTheSurfaceAndReportsEachOperationOnce) {
     FillRect(dc, Rect{700, 0, 800, 10}, red);
     LineTo(dc, 30, 20);
     EXPECT_EQ(backend->changes.size(), 2u);
+    // Operations of many spans or glyphs are reported once, with their box.
+    Point tri[] = {{50, 50}, {90, 60}, {60, 95}};
+    Polygon(dc, tri, 3);
+    ASSERT_EQ(backend->changes.size(), 3u);
+    EXPECT_EQ(R(backend->changes[2]), R(50, 50, 91, 96));
+    SetBkMode(dc, BkOpaque);
+    TextOut(dc, 200, 30, "Hello", 5);
+    ASSERT_EQ(backend->changes.size(), 4u);
+    Size ext = GetTextExtent(dc, "Hello", 5);
+    EXPECT_EQ(R(backend->changes[3]), R(200, 30, 200 + ext.cx, 30 + ext.cy));
+    backend->changes.clear();
 
     // While painting, the update rectangle clips too.
     Rect part{100, 100, 110, 120};
@@ -213,8 +224,8 @@ TEST(RasterWindowDc, DrawsIntoTheSurfaceAndReportsEachOperationOnce) {
     ASSERT_EQ(pdc, dc);
     FillRect(dc, Rect{0, 0, 634, 448}, red);
     EndPaint(w, pi);
-    ASSERT_EQ(backend->changes.size(), 3u);
-    EXPECT_EQ(R(backend->changes[2]), R(part));
+    ASSERT_EQ(backend->changes.size(), 1u);
+    EXPECT_EQ(R(backend->changes[0]), R(part));
     EXPECT_EQ(w->surface.Row(99)[100], 0xFFFFFFu);
     EXPECT_EQ(w->surface.Row(100)[100], 0xFF0000u);
     // The window's own context stays with the window.

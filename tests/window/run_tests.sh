@@ -255,7 +255,13 @@ box)
 dialogs)
   key alt+d c; expect "command 201"
   window Colour >/dev/null; shot colour
-  key BackSpace BackSpace; xdotool type 200; key Return
+  key BackSpace BackSpace; xdotool type 200; key alt+a Return
+  expect "colour ok 0x5634C8"
+  # The colour added to the custom colours is there the next time.
+  key alt+d c; expect "command 201"
+  D=$(window Colour); geometry "$D" DLG
+  see custom "$((DLG_X + 21))" "$((DLG_Y + 191))" 200,52,86
+  click "$((DLG_X + 21))" "$((DLG_Y + 191))"; key Return
   expect "colour ok 0x5634C8"
   key alt+d f; expect "command 202"
   window Font >/dev/null; shot font
