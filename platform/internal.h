@@ -182,6 +182,15 @@ const Settings& CurrentSettings();
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escaped
 
+// ---------------------------------------------------------------- keyboard layout
+
+// The keys of a US layout whose character depends only on Shift: digits,
+// punctuation and space. Translation reads it to make characters, the
+// headless script's `type` to find the key of a character.
+struct UsShiftedKey { int vk; char plain, shifted; };
+extern const UsShiftedKey kUsShiftedKeys[];
+extern const std::size_t kUsShiftedKeyCount;
+
 // ---------------------------------------------------------------- input queue
 
 // Backends deliver keyboard and mouse messages here; the queue hands them out

@@ -3,23 +3,15 @@
 //
 // Depends on: the queue (PostMessage). Shared by every backend: backends
 // deliver virtual-key codes only. Does not: know any key names (the headless
-// script has its own table).
+// script has its own names).
 #include "core.h"
 
+#include <span>
+
 namespace plat {
-namespace {
 
-// Num Lock needs no state here: the keyboard (the backend) already sends
-// keypad digits only while it is on, and the navigation keys otherwise.
-struct KeyState {
-    bool down[256] = {};
-    bool capsLock = false;
-};
-KeyState gKeys;
-
-// Characters of the keys whose character depends only on Shift.
-struct ShiftedKey { int vk; char plain, shifted; };
-constexpr ShiftedKey kShiftedKeys[] = {
+// The keys of a US layout whose character depends only on Shift.
+const UsShiftedKey kUsShiftedKeys[] = {
     {vk::Key0 + 0, '0', ')'}, {vk::Key0 + 1, '1', '!'}, {vk::Key0 + 2, '2', '@'},
     {vk::Key0 + 3, '3', '#'}, {vk::Key0 + 4, '4', '$'}, {vk::Key0 + 5, '5', '%'},
     {vk::Key0 + 6, '6', '^'}, {vk::Key0 + 7, '7', '&'}, {vk::Key0 + 8, '8', '*'},
@@ -30,6 +22,18 @@ constexpr ShiftedKey kShiftedKeys[] = {
     {vk::OemCloseBracket, ']', '}'}, {vk::OemQuote, '\'', '"'},
     {vk::Space, ' ', ' '},
 };
+const std::size_t kUsShiftedKeyCount = sizeof kUsShiftedKeys / sizeof kUsShiftedKeys[0];
+
+namespace {
+
+// Num Lock needs no state here: the keyboard (the backend) already sends
+// keypad digits only while it is on, and the navigation keys otherwise.
+struct KeyState {
+    bool down[256] = {};
+    bool capsLock = false;
+};
+KeyState gKeys;
+
 // Keys with one character whatever the modifiers (Ctrl aside).
 struct FixedKey { int vk; char ch; };
 constexpr FixedKey kFixedKeys[] = {
@@ -45,7 +49,7 @@ int CharacterOf(int key) {
     bool letter = key >= vk::KeyA && key < vk::KeyA + 26;
     if (ctrl) return letter ? key - vk::KeyA + 1 : 0;
     if (letter) return (shift != k.capsLock) ? key : key + ('a' - 'A');
-    for (const auto& s : kShiftedKeys)
+    for (const auto& s : std::span(kUsShiftedKeys, kUsShiftedKeyCount))
         if (s.vk == key) return shift ? s.shifted : s.plain;
     for (const auto& f : kFixedKeys)
         if (f.vk == key) return f.ch;

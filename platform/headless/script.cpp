@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <span>
 
 namespace plat::headless {
 namespace {
@@ -30,20 +31,6 @@ constexpr int kKeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Le
                                 vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
 struct Modifier { const char* prefix; int vk; };
 constexpr Modifier kModifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
-
-// The keys `type` presses for the characters that are not letters or digits
-// (US layout): the character without and with Shift.
-struct TypedKey { int vk; char plain, shifted; };
-constexpr TypedKey kTypedKeys[] = {
-    {vk::Key0 + 0, '0', ')'}, {vk::Key0 + 1, '1', '!'}, {vk::Key0 + 2, '2', '@'},
-    {vk::Key0 + 3, '3', '#'}, {vk::Key0 + 4, '4', '$'}, {vk::Key0 + 5, '5', '%'},
-    {vk::Key0 + 6, '6', '^'}, {vk::Key0 + 7, '7', '&'}, {vk::Key0 + 8, '8', '*'},
-    {vk::Key0 + 9, '9', '('},
-    {vk::OemSemicolon, ';', ':'}, {vk::OemPlus, '=', '+'}, {vk::OemComma, ',', '<'},
-    {vk::OemMinus, '-', '_'}, {vk::OemPeriod, '.', '>'}, {vk::OemSlash, '/', '?'},
-    {vk::OemTilde, '`', '~'}, {vk::OemOpenBracket, '[', '{'}, {vk::OemBackslash, '\\', '|'},
-    {vk::OemCloseBracket, ']', '}'}, {vk::OemQuote, '\'', '"'}, {vk::Space, ' ', ' '},
-};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -131,7 +118,7 @@ struct Parser {
             if (c >= 'a' && c <= 'z') code = vk::KeyA + (c - 'a');
             else if (c >= 'A' && c <= 'Z') code = vk::KeyA + (c - 'A'), shift = true;
             else
-                for (const auto& k : kTypedKeys) {
+                for (const auto& k : std::span(kUsShiftedKeys, kUsShiftedKeyCount)) {
                     if (c == k.plain) code = k.vk;
                     else if (c == k.shifted) code = k.vk, shift = true;
                     if (code >= 0) break;

@@ -7,6 +7,10 @@
 # Usage: run_tests.sh CASE PROBE XCLOSE WORKDIR [GAME]
 set -uo pipefail
 case_name=$1 probe=$2 xclose=$3 work=$4 GAME=${5:-}
+BITMAPS=$(cd "$(dirname "$0")/../../resources/bitmaps" && pwd)
+# Leaks inside the system libraries (dbus, fontconfig) are not ours.
+: "${LSAN_OPTIONS:=suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 : >out
 
@@ -111,18 +115,155 @@ ends() {
 
 NAVY=0,0,128 GREY=192,192,192 WHITE=255,255,255 GREEN=0,128,0
 
-if [ "$case_name" = game ]; then
-  # The game itself: after its title, Game > Quit from its menu ends it with 0.
+# ------------------------------------------------------------ the game
+# The real brixelfall, started as a user would: in a working directory of its
+# own (this test's), where it keeps vorpel.dat. Its window sits where the
+# probe's does; the client area, 634 x 448, starts below the 20 px menu bar.
+
+# grab NAME: a screenshot of the game's client area as NAME.png.
+grab() {
+  import -window root "$1.full.png" 2>/dev/null &&
+    convert "$1.full.png" -crop "634x448+$M_X+$((M_Y + 20))" +repage "$1.png" 2>/dev/null
+}
+# same NAME X Y W H PICTURE [PX PY]: the W x H pixels at (X, Y) of NAME.png
+# are those at (PX, PY) of PICTURE (by default at X, Y too).
+same() {
+  local n
+  convert "$1.png" -crop "$4x$5+$2+$3" +repage "$1.cut.png"
+  convert "$6" -crop "$4x$5+${7:-$2}+${8:-$3}" +repage "$1.want.png"
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels of ${4}x$5 at ($2, $3) differ from $(basename "$6")"; return 1; }
+}
+# bbox NAME X Y W H: sets BOX_W BOX_H BOX_X BOX_Y to the bounding box of the
+# pixels that are not white in that rectangle of NAME.png (relative to it;
+# 0 x 0 when all are white).
+bbox() {
+  local g
+  g=$(convert "$1.png" -crop "$4x$5+$2+$3" +repage -format '%@' info: 2>/dev/null) || return 1
+  read -r BOX_W BOX_H BOX_X BOX_Y <<<"${g//[x+]/ }"
+}
+# The well: columns 1..10 are device x 218..417, rows 20..1 device y 1..400.
+WELL='218 1 200 400'
+# o_at NAME [X]: the well shows an O, two blocks by two (a block is drawn one
+# pixel below its cell, so the box is 40 or 41 high), and nothing else; its
+# left edge is X pixels from the well's (any X when none is given). Sets
+# O_X, O_Y.
+o_at() {
+  bbox "$1" $WELL || { echo "no picture"; return 1; }
+  if [ "$BOX_W" = 40 ] && [ "$BOX_H" -ge 40 ] && [ "$BOX_H" -le 41 ] && [ "${2:-$BOX_X}" = "$BOX_X" ]; then
+    O_X=$BOX_X O_Y=$BOX_Y
+    return 0
+  fi
+  echo "the well shows ${BOX_W}x$BOX_H at ($BOX_X, $BOX_Y), not an O at x=${2:-any}"
+  return 1
+}
+# below NAME Y: the O's top is lower than Y (gravity moved it).
+below() { o_at "$1" && { [ "$O_Y" -gt "$2" ] || { echo "the O is at y=$O_Y, not below $2"; return 1; }; }; }
+# backdrop NAME: NAME.png is the backdrop apart from what play redraws: the
+# well, the preview box and the value boxes.
+backdrop() {
+  local holes=(-fill black -draw 'rectangle 218,0 417,401' -draw 'rectangle 55,20 154,119'
+               -draw 'rectangle 527,20 606,107')
+  convert "$1.png" "${holes[@]}" "$1.cut.png"
+  convert "$BITMAPS/backdrop.bmp" "${holes[@]}" "$1.want.png"
+  local n
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels outside the well differ from backdrop.bmp"; return 1; }
+}
+# paused NAME: the PAUSED banner at device 229..395 x 162..206 and, around
+# it, an empty well.
+paused() {
+  same "$1" 229 162 167 45 "$BITMAPS/paused.bmp" 0 0 || return 1
+  convert "$1.png" -fill white -draw 'rectangle 229,162 395,206' "$1.cut.png"
+  bbox "$1.cut" $WELL
+  [ "$BOX_W" = 0 ] || { echo "the well around the banner is not empty (${BOX_W}x$BOX_H at $BOX_X, $BOX_Y)"; return 1; }
+}
+# await SECONDS NAME CHECK [ARGS...]: takes screenshots NAME.png until
+# CHECK NAME ARGS... holds, for up to SECONDS; the program may be slow to
+# get there on a loaded machine.
+await() {
+  local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
+  local end=$(($(date +%s) + limit))
+  while :; do
+    if grab "$name"; then
+      "$check" "$name" "$@" >"$name.why" && return 0
+      why=$(cat "$name.why")
+    fi
+    [ "$(date +%s)" -lt "$end" ] || break
+    sleep 0.1
+  done
+  fail "$name: $why"
+}
+# The Game menu: its title, and the centre of an item's row (18 px each
+# below the popup's 3 px edge; Quit comes after five items and a separator).
+GAME_TITLE() { echo "$((M_X + 12)) $((M_Y + 10))"; }
+game_item() { echo "$((M_X + 30)) $((M_Y + 20 + 3 + $1 * 18 + 9 + ${2:-0}))"; }
+choose() {  # choose ROW [EXTRA]: Game, then that item, with real clicks
+  click $(GAME_TITLE)
+  see "menu$1" "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
+  click $(game_item "$@")
+}
+
+if [[ $case_name == game_* ]]; then
+  DEFAULT_TABLE="$(printf '?+Empty+1000+%.0s' 1 2 3 4 5 6 7 8 9 10)$(printf '%64s' '')"
+  if [ "$case_name" = game_pause ]; then
+    # A table of the player's own, out of order: sorted and written back at start.
+    printf '?+Bob+500+?+Ann+2000+' >vorpel.dat
+  fi
   PLAT_LOG="$work/log" SDL_AUDIODRIVER=dummy "$GAME" >out 2>err &
   probe_pid=$!
   G=$(window '.:Brixelfall:.       Version 1.1')
   geometry "$G" M
-  sleep 6
-  click "$((M_X + 12))" "$((M_Y + 10))"
-  see gamemenu "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
-  click "$((M_X + 30))" "$((M_Y + 20 + 3 + 5 * 18 + 8 + 9))"
-  ends 0
-  grep -q 'sound\|window' log || fail "no log"
+  case $case_name in
+  game_title)
+    # The title covers the client area for five seconds, then the backdrop
+    # with an empty well and the first piece, an O, at the top.
+    await 20 title same 0 0 634 448 "$BITMAPS/title.bmp"
+    [ "$(cat vorpel.dat)" = "$DEFAULT_TABLE" ] || fail "vorpel.dat is not the default table: $(cat vorpel.dat)"
+    await 20 backdrop backdrop
+    await 10 first o_at
+    [ "$O_Y" -lt 60 ] || fail "the first O is not at the top of the well (y=$O_Y)"
+    # The quit key ends the game at the end of the gravity wait.
+    key q
+    ends 0
+    ;;
+  game_keys)
+    await 25 start o_at
+    x=$O_X
+    # Each arrow moves the O one column (20 px); gravity only moves it down.
+    key Right; await 5 right o_at "$((x + 20))"
+    key Left;  await 5 back o_at "$x"
+    key Left;  await 5 left o_at "$((x - 20))"
+    # Space drops it to the floor: it fills the bottom two rows there, and
+    # the next piece enters at the top.
+    key space
+    bottom() { bbox "$1" 218 361 200 40 && [ "$BOX_W" = 40 ] && [ "$BOX_X" = "$((x - 20))" ] ||
+                 { echo "the bottom rows show ${BOX_W}x$BOX_H at x=$BOX_X, not the O at x=$((x - 20))"; return 1; }; }
+    await 5 dropped bottom
+    # Closing the window ends the game with status 0.
+    "$xclose" "$G"
+    ends 0
+    ;;
+  game_pause)
+    [ "$(head -c 21 vorpel.dat)" = '?+Ann+2000+?+Bob+500+' ] || fail "vorpel.dat was not sorted: $(cat vorpel.dat)"
+    await 25 start o_at
+    # Game > Pause Game, with the mouse: the banner replaces the well.
+    choose 2
+    await 5 banner paused
+    # The game stands still while paused.
+    sleep 1.5; grab still; paused still || fail "the banner went away during the pause"
+    # Chosen again, it resumes: the well comes back with the O, which falls on.
+    choose 2
+    await 5 resumed o_at
+    y=$O_Y
+    await 5 falling below "$y"
+    # Game > Quit ends the program with status 0.
+    choose 5 8
+    ends 0
+    ;;
+  *) fail "no such case" ;;
+  esac
+  grep -q ' window ' log || fail "no log"
   echo "ok ($case_name)"
   exit 0
 fi
