@@ -3,6 +3,9 @@
 // at a few points, offset by the menu bar), and prints the program's process
 // id and the milliseconds from its start to that moment. The program keeps
 // running. Used by bench/run to time the start-up of the game.
+// The pixels are read from the screen (the root window at the window's
+// place), as a person would see them; X errors on the way (a window that
+// goes away or is not mapped yet) are ignored and the search goes on.
 //   xwatch NAME_PREFIX PICTURE.bmp Y_OFFSET TIMEOUT_MS PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,6 +68,18 @@ Window Find(Display* dpy, Window w, const char* prefix) {
     return found;
 }
 
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The window's top-left corner on the screen, if it is viewable and at
+// least w x h.
+bool Place(Display* dpy, Window win, int w, int h, int& x, int& y) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, win, &a) || a.map_state != IsViewable || a.width < w || a.height < h)
+        return false;
+    Window child;
+    return XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,29 +112,29 @@ int main(int argc, char** argv) {
         std::printf("%d -\n", int(pid));
         return 1;
     }
+    XSetErrorHandler(IgnoreError);
     const int pts[][2] = {{pic.w / 4, pic.h / 4}, {pic.w / 2, pic.h / 2}, {pic.w * 3 / 4, pic.h / 3},
                           {pic.w / 3, pic.h * 3 / 4}, {pic.w - 5, pic.h - 5}};
-    Window win = 0;
+    const timespec pause{0, 500000};  // 0.5 ms between looks: leave the processor to the program
     while ((NowNs() - start) / 1000000 <= timeout) {
-        if (!win) win = Find(dpy, DefaultRootWindow(dpy), argv[1]);
-        if (win) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable &&
-                a.width >= pic.w && a.height >= pic.h + yOffset) {
-                bool all = true;
-                for (auto& p : pts) {
-                    XImage* img = XGetImage(dpy, win, p[0], p[1] + yOffset, 1, 1, AllPlanes, ZPixmap);
-                    if (!img) { all = false; break; }
-                    unsigned long v = XGetPixel(img, 0, 0) & 0xFFFFFF;
-                    XDestroyImage(img);
-                    if (v != pic.At(p[0], p[1])) { all = false; break; }
-                }
-                if (all) {
-                    std::printf("%d %.1f\n", int(pid), double(NowNs() - start) / 1e6);
-                    return 0;
-                }
+        Window win = Find(dpy, DefaultRootWindow(dpy), argv[1]);
+        int x = 0, y = 0;
+        if (win && Place(dpy, win, pic.w, pic.h + yOffset, x, y)) {
+            bool all = true;
+            for (auto& p : pts) {
+                XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), x + p[0], y + p[1] + yOffset, 1, 1,
+                                        AllPlanes, ZPixmap);
+                if (!img) { all = false; break; }
+                unsigned long v = XGetPixel(img, 0, 0) & 0xFFFFFF;
+                XDestroyImage(img);
+                if (v != pic.At(p[0], p[1])) { all = false; break; }
+            }
+            if (all) {
+                std::printf("%d %.1f\n", int(pid), double(NowNs() - start) / 1e6);
+                return 0;
             }
         }
+        nanosleep(&pause, nullptr);
     }
     std::printf("%d -\n", int(pid));
     return 1;

@@ -181,3 +181,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libpulse\n"
            "leak:libasound\n";
 }
+
+// The suppressions above are expected on every run; listing them at exit
+// would only add noise to the program's standard error.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -103,6 +103,12 @@ bool SdlBackend::Start(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(std::string("no desktop display, only SDL's \"") + (driver ? driver : "") + "\" driver");
     }
+    // On X11 SDL would back the window surface with a texture of an OpenGL
+    // renderer; where that is software OpenGL (Xvfb, remote displays) it
+    // costs some 90 MB and a slow start, and presents slower than plain
+    // shared-memory images. The window's pixels are ours anyway, so copy them
+    // straight. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     videoStarted_ = true;
     theSdl = this;
     SDL_StopTextInput();

@@ -48,6 +48,36 @@ TEST(E2eFiles, CorruptFileIsReadAsTheFormatSaysAndRewritten) {
     EXPECT_NE(after.find("+99999999+"), std::string::npos);
 }
 
+TEST(E2eFiles, StartUpReadsSortsAndRewritesTheTable) {
+    // What the file holds at start-up, and what it begins with afterwards.
+    std::string fifteen, firstTenSorted;
+    for (int i = 0; i < 15; ++i) fifteen += "?+P" + std::to_string(i) + "+" + std::to_string(i * 100) + "+";
+    for (int i = 9; i >= 0; --i) firstTenSorted += "?+P" + std::to_string(i) + "+" + std::to_string(i * 100) + "+";
+    struct Case {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"empty file", "", kDefaultFile},
+        {"spaces only", std::string(64, ' '), kDefaultFile},
+        {"fifteen entries: the first ten", fifteen + std::string(64, ' '), firstTenSorted + std::string(64, ' ')},
+        {"eleven-letter name, score without digits", "?+Elevenchars+x12+?+B+7+",
+         "?+B+7+?+Elevenchars+0+" + std::string(64, ' ')},
+        {"equal scores keep their order", "?+First+5+?+Second+5+?+Top+6+",
+         "?+Top+6+?+First+5+?+Second+5+" + std::string(64, ' ')},
+        {"blanks or a sign before the score, text after it", "?+A+  42+?+B+-0+?+C+\t7abc+",
+         "?+A+42+?+C+7+?+B+0+" + std::string(64, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Game g;
+        e2e::WriteFile(g.Dir() / "vorpel.dat", c.before);
+        auto r = g.Play(kQuitSoon);
+        EXPECT_EQ(r.status, 0);
+        const std::string file = e2e::ReadFile(r.File("vorpel.dat"));
+        EXPECT_EQ(file.substr(0, c.after.size()), c.after);
+    }
+}
+
 TEST(E2eFiles, UnopenableFileEndsStartUpWithStatus1) {
     e2e::Game g;
     // A directory in the file's place cannot be opened for writing, even by root.

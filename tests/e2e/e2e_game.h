@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,9 +72,6 @@ inline std::vector<Piece> Pieces(std::uint32_t seed, int count) {
     }
     return out;
 }
-
-// The kind shown in the preview while piece `index` falls.
-inline int PreviewKindOf(std::uint32_t seed, int index) { return Pieces(seed, index + 2)[index + 1].kind; }
 
 // The key names that shift, turn and drop a piece.
 struct KeySet {

@@ -248,4 +248,67 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"four", 1000678853u, 4, "sound 126", 20 + 40 + 160 + 8000, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Thirty-one pieces of the default seed, each turned and moved (at the top
+// of the well, where nothing is in the way) and dropped: ten rows in nine
+// clears, all of one or two rows, none higher than row 7. The tenth line
+// raises the level: the next piece falls with 900 ms a row.
+struct Placement {
+    int turns, column;
+};
+constexpr Placement kTenLines[] = {
+    {0, 1}, {0, 3}, {0, 6}, {1, 5}, {3, 8}, {0, 1}, {0, 9}, {1, 3}, {0, 7}, {1, 10}, {2, 8},
+    {0, 5}, {0, 7}, {2, 4}, {0, 1}, {0, 1}, {0, 3}, {0, 4}, {0, 6}, {0, 4}, {1, 9}, {0, 10},
+    {1, 2}, {0, 7}, {0, 3}, {2, 9}, {0, 1}, {2, 6}, {1, 8}, {0, 5}, {0, 9}};
+constexpr int kTenLinesKinds[] = {6, 2, 1, 3, 5, 6, 2, 3, 0, 1, 0, 6, 1, 0, 6, 6,
+                                  4, 2, 6, 2, 5, 5, 5, 0, 5, 5, 4, 0, 1, 1, 6};
+// Every piece: drop award 20, and 20 more for a landing on blocks or a drop
+// to the floor of a piece with nothing below its reference cell; nine clears
+// of which one of two rows.
+constexpr std::uint32_t kTenLinesScore = 11660;
+
+TEST(E2eGame, TheTenthLineRaisesTheLevel) {
+    constexpr int count = int(sizeof kTenLines / sizeof *kTenLines);
+    const auto pieces = e2e::Pieces(e2e::kDefaultSeed, count + 1);
+    e2e::Script s;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(pieces[i].kind, kTenLinesKinds[i]) << "piece " << i;
+        s.Steer(e2e::PieceTime(i), pieces[i].column, kTenLines[i].turns, kTenLines[i].column);
+    }
+    // Where the last clear happened: the next piece enters right after its cue.
+    long enters = -1;
+    {
+        e2e::Game probe;
+        auto r = probe.Play(s.Text() + std::to_string(e2e::PieceTime(count + 2)) + " menu 40003\n");
+        EXPECT_EQ(Count(r, "sound 103"), 9);
+        EXPECT_EQ(Count(r, "sound 128") + Count(r, "sound 126"), 0);
+        for (const auto& line : r.log)
+            if (line.find(" sound 103") != std::string::npos) enters = std::stol(line);
+    }
+    ASSERT_GT(enters, e2e::PieceTime(count - 1));
+    ASSERT_LT(enters, e2e::PieceTime(count));
+
+    s.At(enters + 850, "snapshot before_step");
+    s.At(enters + 960, "snapshot after_step");  // 900 ms a row now, 1000 before
+    s.At(enters + 1000, "menu 40001");
+    s.At(enters + 1200, "snapshot table");
+    s.At(enters + 1300, "menu 40003");
+    e2e::Game g;
+    e2e::WriteFile(g.Dir() / "vorpel.dat",
+                   e2e::HighScoreFile({{"Score", kTenLinesScore}, {"Lines", 10}, {"Level", 1}}));
+    auto r = g.Play(s.Text());
+    EXPECT_EQ(r.status, 0);
+    auto before = e2e::Snap(r, "before_step"), after = e2e::Snap(r, "after_step");
+    auto top = [](const testsupport::Image& img) {
+        int row = 0;
+        for (auto [c, r] : e2e::Blocks(img)) row = std::max(row, r);
+        return row;
+    };
+    EXPECT_EQ(top(before), 20) << e2e::WellText(before);
+    EXPECT_EQ(top(after), 19) << e2e::WellText(after);
+    auto table = e2e::Snap(r, "table");
+    EXPECT_TRUE(e2e::CounterShowsTableScore(table, e2e::kScoreY, 0)) << "score is not " << kTenLinesScore;
+    EXPECT_TRUE(e2e::CounterShowsTableScore(table, e2e::kLinesY, 1)) << "lines are not 10";
+    EXPECT_TRUE(e2e::CounterShowsTableScore(table, e2e::kLevelY, 2)) << "level is not 1";
+}
+
 }  // namespace

@@ -163,4 +163,73 @@ INSTANTIATE_TEST_SUITE_P(
                       GameOverCase{"sound_off", e2e::kDefaultSeed, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The default seed on Easy, every piece dropped where it enters: the game
+// ends by a drop, and the score (under 1000) earns no place in the default
+// table. Returns the time of the game-over cue.
+long DefaultGameOver(e2e::Script& s) {
+    for (int i = 0; i < 60; ++i) s.At(e2e::PieceTime(i), "key space");
+    e2e::Game probe;
+    auto r = probe.Play(s.Text());
+    return r.TimeOf("sound 102");
+}
+
+TEST(E2eGameOverScreens, CommandsDuringTheEndOfAGameWaitForItsPumps) {
+    e2e::Script game;
+    const long over = DefaultGameOver(game);
+    ASSERT_GT(over, e2e::PieceTime(5));
+    const std::string upToTheEnd = game.TextBefore(over + 1);
+    struct Case {
+        const char* name;
+        const char* event;
+        long at;        // after the game-over cue
+        long exitFrom;  // the program ends at this time after the cue, or -1: it goes on
+    } cases[] = {
+        // The hold handles nothing, nor does the table's delay: the close is
+        // met by the click wait after them.
+        {"close during the hold", "close", 700, 1800 + 2000},
+        {"close during the table's delay", "close", 2500, 1800 + 2000},
+        {"quit command during the table", "menu 40003", 4500, 4500},
+        // A Restart from the table's click wait starts the next game.
+        {"restart from the table", "menu 40004", 2500, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Script s;
+        s.At(over + c.at, c.event);
+        s.At(over + 5000, "snapshot after");
+        s.At(over + 6000, "menu 40003");
+        e2e::Game g;
+        auto r = g.Play(upToTheEnd + s.Text());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.TimeOf("sound 102"), over);
+        const long exit = r.TimeOf("exit");
+        if (c.exitFrom >= 0) {
+            EXPECT_GE(exit, over + c.exitFrom);
+            EXPECT_LT(exit, over + c.exitFrom + 50);
+        } else {
+            EXPECT_GE(exit, over + 6000);
+            auto after = e2e::Snap(r, "after");
+            EXPECT_FALSE(e2e::Shows(after, e2e::kContinueBanner));
+            EXPECT_FALSE(e2e::Blocks(after).empty()) << "no piece in the next game";
+        }
+    }
+}
+
+TEST(E2eGameOverScreens, QuitKeyInALaterGameEndsTheProgram) {
+    e2e::Script game;
+    const long over = DefaultGameOver(game);
+    e2e::Script s;
+    s.At(over + 2500, "click 300 200");  // ends the table after its delay
+    s.At(over + 5000, "key q");
+    s.At(over + 30000, "snapshot late");
+    e2e::Game g;
+    auto r = g.Play(game.TextBefore(over + 1) + s.Text());
+    EXPECT_EQ(r.status, 0);
+    const long exit = r.TimeOf("exit");
+    // The quit waits for the end of the gravity wait it came in.
+    EXPECT_GE(exit, over + 5000);
+    EXPECT_LT(exit, over + 6100);
+    EXPECT_EQ(r.TimeOf("idle-close"), -1);
+}
+
 }  // namespace

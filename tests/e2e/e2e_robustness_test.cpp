@@ -1,9 +1,10 @@
 // Long runs: a flood of keys and many games in a row, under the sanitizers
 // of the build, with no fault and no growth of the stack or of memory. A run
-// is compared with one four times as long: the peak resident memory (from
+// is compared with one three or four times as long: the peak resident memory (from
 // the kernel) and the largest stack (sampled from /proc) must stay the same
 // within a small margin. Both runs get the same script, the shorter one with
-// the Quit command early, so that the script's own storage counts alike.
+// the Quit command early, so that the script's own storage counts alike
+// (the headless backend holds the parsed script, some hundred bytes an event).
 //
 // Many games: Expert, chosen during the first game, and no play at all:
 // pieces fall where they enter until the well is full. The table after each
@@ -16,11 +17,15 @@
 
 namespace {
 
-// Margins for a run four times as long. A game that nested every new game
+// Margins for a run three or four times as long. A game that nested every new game
 // inside the old one would add stack frames per game, and kept state would
 // add memory per game or per key.
+// The flood's peak is the backlog of queued messages, which differs a little
+// from flood to flood with the state the game is in; lost blocks are the
+// leak sanitizer's to find at the end.
 constexpr long kStackMarginKb = 32;
-constexpr long kRssMarginKb = 6 * 1024;
+constexpr long kRssMarginKb = 2 * 1024;
+constexpr long kFloodRssMarginKb = 4 * 1024;
 
 std::string GamesScript(long endMs, long quitMs) {
     e2e::Script s;
@@ -30,23 +35,32 @@ std::string GamesScript(long endMs, long quitMs) {
     return s.Text();
 }
 
-// One key a millisecond from the end of the title on: every key of the game
-// and others besides (not the quit key), a click every half second for the
-// screens, Expert difficulty.
-std::string FloodScript(long seconds, long quitSeconds) {
+// Floods of one key a millisecond for 60 s, each followed by 400 s without
+// keys: every key of the game and others besides (not the quit key), a
+// click every half second for the screens, Expert difficulty. The game takes
+// about two virtual milliseconds a message (each look at the clock moves it
+// on by one), so a flood leaves a backlog of queued messages that it works
+// off in the quiet time; the peak of memory is that backlog, the same for
+// every flood, and only a growth per key would raise it from one flood to
+// the next.
+std::string FloodScript(int floods, int quitAfter) {
     static const char* keys[] = {"left", "right",  "up",  "down", "space", "4",     "6",   "8",
                                  "5",    "kp4",    "kp6", "kp8",  "kp5",   "a",     "b",   "enter",
                                  "p",    "escape", "f1",  "home", "shift", "ctrl+a", "tab", "z",
                                  "p",    "numlock", "kp2", "backspace"};
+    constexpr long kFloodMs = 60'000, kQuietMs = 400'000;
     std::string text = "100 menu 40010\n";
-    const long start = 5000, end = start + seconds * 1000;
     std::size_t k = 0;
-    for (long t = start; t < end; ++t) {
-        text += std::to_string(t) + " key " + keys[k++ % (sizeof keys / sizeof *keys)] + "\n";
-        if (t % 500 == 0) text += std::to_string(t) + " click 300 200\n";
-        if (t == start + quitSeconds * 1000) text += std::to_string(t) + " menu 40003\n";
+    long t = 5000;
+    for (int f = 0; f < floods; ++f) {
+        for (const long end = t + kFloodMs; t < end; ++t) {
+            text += std::to_string(t) + " key " + keys[k++ % (sizeof keys / sizeof *keys)] + "\n";
+            if (t % 500 == 0) text += std::to_string(t) + " click 300 200\n";
+        }
+        for (const long end = t + kQuietMs; t < end; t += 1000) text += std::to_string(t) + " click 300 200\n";
+        if (f + 1 == quitAfter) text += std::to_string(t) + " menu 40003\n";
     }
-    text += std::to_string(end) + " menu 40003\n";
+    text += std::to_string(t) + " menu 40003\n";
     return text;
 }
 
@@ -56,7 +70,7 @@ e2e::Run Long(const std::string& script) {
     // A small quarantine of freed memory, so that the address sanitizer's own
     // keeping of freed blocks does not pass for growth.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    g.Env("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "quarantine_size_mb=4");
+    g.Env("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "quarantine_size_mb=1");
     auto r = g.Play(script, 110);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.TimeOf("timeout"), -1);
@@ -89,9 +103,27 @@ TEST(E2eRobustness, ManyGamesInARowKeepStackAndMemory) {
         << few << " games: " << shortRun.peakRssKb << " kB, " << many << " games: " << longRun.peakRssKb;
 }
 
+TEST(E2eRobustness, RestartsInARowKeepStackAndMemory) {
+    // Restart Game every 50 ms, each from inside the gravity wait of the game
+    // before: 2,400 games in 120 s against 600.
+    auto script = [](long quitMs) {
+        e2e::Script s;
+        for (long t = 5100; t < 125'000; t += 50) s.At(t, "menu 40004");
+        s.At(quitMs, "menu 40003");
+        return s.Text();
+    };
+    auto shortRun = Long(script(35'000));
+    auto longRun = Long(script(125'000));
+    EXPECT_GT(shortRun.peakStackKb, 0);
+    EXPECT_LE(longRun.peakStackKb, shortRun.peakStackKb + kStackMarginKb)
+        << shortRun.peakStackKb << " kB, then " << longRun.peakStackKb;
+    EXPECT_LE(longRun.peakRssKb, shortRun.peakRssKb + kRssMarginKb)
+        << shortRun.peakRssKb << " kB, then " << longRun.peakRssKb;
+}
+
 TEST(E2eRobustness, KeyFloodKeepsStackAndMemory) {
-    auto shortRun = Long(FloodScript(60, 15));
-    auto longRun = Long(FloodScript(60, 60));
+    auto shortRun = Long(FloodScript(3, 1));
+    auto longRun = Long(FloodScript(3, 3));
     // The flood plays: pieces are dropped and games end.
     EXPECT_GE(Games(longRun), 1);
     RecordProperty("peak_rss_kb_short", shortRun.peakRssKb);
@@ -101,7 +133,7 @@ TEST(E2eRobustness, KeyFloodKeepsStackAndMemory) {
     EXPECT_GT(shortRun.peakStackKb, 0);
     EXPECT_LE(longRun.peakStackKb, shortRun.peakStackKb + kStackMarginKb)
         << shortRun.peakStackKb << " kB, then " << longRun.peakStackKb;
-    EXPECT_LE(longRun.peakRssKb, shortRun.peakRssKb + kRssMarginKb)
+    EXPECT_LE(longRun.peakRssKb, shortRun.peakRssKb + kFloodRssMarginKb)
         << shortRun.peakRssKb << " kB, then " << longRun.peakRssKb;
 }
 

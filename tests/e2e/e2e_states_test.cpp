@@ -34,6 +34,25 @@ TEST(E2eStates, DefaultSeedPieces) {
     EXPECT_EQ(p[3].kind, e2e::Z);
 }
 
+TEST(E2eStates, GravityKeepsItsPaceAcrossTheTickCountsWrapAround) {
+    // The tick count starts just below 2^32 and wraps during the title or
+    // during the first gravity waits.
+    for (const char* tick0 : {"4294962296", "4294966000", "4294967295"}) {
+        SCOPED_TRACE(tick0);
+        e2e::Game g;
+        g.Env("PLAT_TICK0", tick0);
+        auto r = g.Play("5100 snapshot a\n6100 snapshot b\n7100 snapshot c\n12100 snapshot d\n12200 menu 40003\n");
+        EXPECT_EQ(r.status, 0);
+        int row = 20;
+        for (const char* name : {"a", "b", "c"}) {
+            auto img = e2e::Snap(r, name);
+            EXPECT_EQ(Set(e2e::Blocks(img)), OCells(1, row--)) << name << "\n" << e2e::WellText(img);
+        }
+        auto d = e2e::Snap(r, "d");
+        EXPECT_EQ(Set(e2e::Blocks(d)), OCells(1, 13)) << e2e::WellText(d);
+    }
+}
+
 struct PauseCase {
     const char* name;
     const char* pause;
@@ -81,6 +100,21 @@ TEST(E2eStates, PieceKeysStillActDuringAPause) {
     EXPECT_EQ(r.status, 0);
     auto resumed = e2e::Snap(r, "resumed");
     EXPECT_EQ(Set(e2e::Blocks(resumed)), OCells(3, 19)) << e2e::WellText(resumed);
+}
+
+TEST(E2eStates, AModifierAloneHoldsGravityUntilAKeyWithACode) {
+    // Shift gives no key code: the game waits for one, and the piece hangs;
+    // menu commands still work meanwhile (Medium writes the high-score count
+    // into the well). The next key acts, and gravity goes on.
+    e2e::Game g;
+    auto r = g.Play("5300 key shift\n8000 snapshot held\n8500 menu 40008\n8600 snapshot command\n"
+                    "9000 key right\n9100 snapshot moved\n9200 menu 40003\n");
+    EXPECT_EQ(r.status, 0);
+    auto held = e2e::Snap(r, "held"), command = e2e::Snap(r, "command"), moved = e2e::Snap(r, "moved");
+    EXPECT_EQ(Set(e2e::Blocks(held)), OCells(1, 20)) << e2e::WellText(held);
+    EXPECT_EQ(e2e::InkIn(held, 249, 82, 290, 100), 0);
+    EXPECT_GT(e2e::InkIn(command, 249, 82, 290, 100), 0);
+    EXPECT_EQ(Set(e2e::Blocks(moved)), OCells(2, 19)) << e2e::WellText(moved);
 }
 
 // A difficulty chosen during the first piece: the O is dropped, the S is

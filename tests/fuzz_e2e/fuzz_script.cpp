@@ -12,6 +12,11 @@
 
 #include "headless.h"
 
+// The parser takes the table of shifted characters from the key translation
+// (platform/core/translate.cpp), which is linked in with it; translation
+// itself posts messages, which never happens while a script is parsed.
+void plat::PostMessage(Window*, std::uint32_t, std::uintptr_t, std::intptr_t) { std::abort(); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;

@@ -6,12 +6,13 @@
 # corpus tests/fuzz_e2e/corpus_NAME. Exit 77 (skipped) when clang++ or its
 # fuzzer runtime is missing.
 #   highscores: the high-score file reader, game/highscore_file.cpp
-#   script:     the headless backend's script parser, platform/headless/script.cpp
+#   script:     the headless backend's script parser, platform/headless/script.cpp,
+#               with the key translation tables it uses (platform/core/translate.cpp)
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
 case $name in
   highscores) sources=("$src/game/highscore_file.cpp") ;;
-  script) sources=("$src/platform/headless/script.cpp") ;;
+  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}
@@ -20,7 +21,7 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 exe=$build/fuzz_$name
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$src/game" -I"$src/qrv" -I"$src/platform" -I"$src/platform/headless")
+       -I"$src/game" -I"$src/qrv" -I"$src/platform" -I"$src/platform/headless" -I"$src/platform/core")
 if ! "$cxx" "${flags[@]}" "$src/tests/fuzz_e2e/fuzz_$name.cpp" "${sources[@]}" -o "$exe.new" \
      2>"$build/fuzz_$name.compile.log"; then
   if grep -q -e 'libclang_rt.fuzzer' -e 'cannot find' "$build/fuzz_$name.compile.log"; then

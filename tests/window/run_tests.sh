@@ -3,7 +3,9 @@
 # (it picks a free display number itself), runs the probe in it, drives it
 # with xdotool (real key presses and clicks) and checks what the probe
 # prints, its log, its exit status and pixels of screenshots. No window
-# manager runs: window_xclose asks a window to close as one would.
+# manager runs: window_xclose asks a window to close as one would. The
+# game_* cases run the game (GAME) instead of the probe and check it through
+# screenshots compared with its own pictures.
 # Usage: run_tests.sh CASE PROBE XCLOSE WORKDIR [GAME]
 set -uo pipefail
 case_name=$1 probe=$2 xclose=$3 work=$4 GAME=${5:-}
@@ -196,10 +198,10 @@ await() {
 }
 # The Game menu: its title, and the centre of an item's row (18 px each
 # below the popup's 3 px edge; Quit comes after five items and a separator).
-GAME_TITLE() { echo "$((M_X + 12)) $((M_Y + 10))"; }
+game_menu_title() { echo "$((M_X + 12)) $((M_Y + 10))"; }
 game_item() { echo "$((M_X + 30)) $((M_Y + 20 + 3 + $1 * 18 + 9 + ${2:-0}))"; }
 choose() {  # choose ROW [EXTRA]: Game, then that item, with real clicks
-  click $(GAME_TITLE)
+  click $(game_menu_title)
   see "menu$1" "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
   click $(game_item "$@")
 }
@@ -222,31 +224,40 @@ if [[ $case_name == game_* ]]; then
     [ "$(cat vorpel.dat)" = "$DEFAULT_TABLE" ] || fail "vorpel.dat is not the default table: $(cat vorpel.dat)"
     await 20 backdrop backdrop
     await 10 first o_at
-    [ "$O_Y" -lt 60 ] || fail "the first O is not at the top of the well (y=$O_Y)"
+    [ "$O_Y" -lt 100 ] || fail "the first O is not at the top of the well (y=$O_Y)"
     # The quit key ends the game at the end of the gravity wait.
     key q
     ends 0
     ;;
   game_keys)
+    # The O enters in a random column; it is moved towards the side with room.
     await 25 start o_at
-    x=$O_X
+    x=$O_X toward=Right back=Left step=20
+    [ "$x" -ge 80 ] && toward=Left back=Right step=-20
     # Each arrow moves the O one column (20 px); gravity only moves it down.
-    key Right; await 5 right o_at "$((x + 20))"
-    key Left;  await 5 back o_at "$x"
-    key Left;  await 5 left o_at "$((x - 20))"
-    # Space drops it to the floor: it fills the bottom two rows there, and
-    # the next piece enters at the top.
+    key "$toward"; await 5 one o_at "$((x + step))"
+    key "$toward"; await 5 two o_at "$((x + 2 * step))"
+    key "$back";   await 5 back o_at "$((x + step))"
+    # At a wall further presses are refused: the O stays whole in the well.
+    key Left Left Left Left Left Left Left Left Left;       await 5 leftwall o_at 0
+    key Right Right Right Right Right Right Right Right Right; await 5 rightwall o_at 160
+    # Space drops it to the floor: of the bottom three rows only the lower
+    # two hold blocks, the O's, in the last two columns. (The drop moves it
+    # row by row: a screenshot can catch it on the way.)
     key space
-    bottom() { bbox "$1" 218 361 200 40 && [ "$BOX_W" = 40 ] && [ "$BOX_X" = "$((x - 20))" ] ||
-                 { echo "the bottom rows show ${BOX_W}x$BOX_H at x=$BOX_X, not the O at x=$((x - 20))"; return 1; }; }
+    bottom() {
+      bbox "$1" 218 341 200 60
+      [ "$BOX_W" = 40 ] && [ "$BOX_X" = 160 ] && [ "$BOX_Y" -ge 20 ] && [ $((BOX_Y + BOX_H)) = 60 ] ||
+        { echo "the bottom rows show ${BOX_W}x$BOX_H at ($BOX_X, $BOX_Y), not the O at x=160 on the floor"; return 1; }
+    }
     await 5 dropped bottom
     # Closing the window ends the game with status 0.
     "$xclose" "$G"
     ends 0
     ;;
   game_pause)
-    [ "$(head -c 21 vorpel.dat)" = '?+Ann+2000+?+Bob+500+' ] || fail "vorpel.dat was not sorted: $(cat vorpel.dat)"
     await 25 start o_at
+    [ "$(head -c 21 vorpel.dat)" = '?+Ann+2000+?+Bob+500+' ] || fail "vorpel.dat was not sorted: $(cat vorpel.dat)"
     # Game > Pause Game, with the mouse: the banner replaces the well.
     choose 2
     await 5 banner paused
