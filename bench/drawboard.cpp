@@ -18,6 +18,7 @@
 #include "qrv.h"
 #include "rules.h"
 #include "screens.h"
+#include "pixel_window.h"
 
 namespace {
 
@@ -83,16 +84,7 @@ char** g_argv = nullptr;
 // Sets up the window and mapping as the game does, loads the pictures and
 // runs the benchmarks.
 int Entry(plat::Instance* instance) {
-    QrvParams params;
-    params.Instance = instance;
-    params.Width = 640;
-    params.Height = 500;
-    InitGraphics(params);
-    float maxColumn = 0, maxRow = 0;
-    int cw = 0, ch = 0;
-    GetScreenInfo(maxColumn, maxRow, cw, ch);
-    SetWorldWindow(0, maxColumn, 0, maxRow);
-    SetViewport(0, int(maxColumn), 0, int(maxRow));
+    OpenPixelWindow(instance);
     LoadPictures();
 
     benchmark::Initialize(&g_argc, g_argv);

@@ -13,6 +13,7 @@
 #include "brixelfall_resources.h"
 #include "plat.h"
 #include "qrv.h"
+#include "pixel_window.h"
 
 namespace {
 
@@ -92,16 +93,7 @@ int g_argc = 0;
 char** g_argv = nullptr;
 
 int Entry(plat::Instance* instance) {
-    QrvParams params;
-    params.Instance = instance;
-    params.Width = 640;
-    params.Height = 500;
-    InitGraphics(params);
-    float maxColumn = 0, maxRow = 0;
-    int cw = 0, ch = 0;
-    GetScreenInfo(maxColumn, maxRow, cw, ch);
-    SetWorldWindow(0, maxColumn, 0, maxRow);
-    SetViewport(0, int(maxColumn), 0, int(maxRow));
+    OpenPixelWindow(instance);
     SetColour(PackColour(200, 30, 30));
 
     benchmark::Initialize(&g_argc, g_argv);

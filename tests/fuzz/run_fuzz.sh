@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # run_fuzz.sh NAME SOURCE_DIR BUILD_DIR RUNS
-# Compiles the libFuzzer target tests/fuzz/fuzz_NAME.cpp with the reader it
-# tests (qrv/NAME.cpp) using clang++ with the fuzzer, address and undefined
-# behaviour sanitizers, then runs it for RUNS inputs starting from a copy of
-# the committed seed corpus tests/fuzz/corpus_NAME. Exit 77 (skipped) when
-# clang++ or its fuzzer runtime is missing.
+# Compiles the libFuzzer target tests/fuzz/fuzz_NAME.cpp with the code it
+# tests, using clang++ with the fuzzer, address and undefined-behaviour
+# sanitizers, then runs it for RUNS inputs from a copy of the committed seed
+# corpus tests/fuzz/corpus_NAME. Exit 77 (skipped) when clang++ or its fuzzer
+# runtime is missing.
+#   bmpfile:    the package's BMP reader, qrv/bmpfile.cpp
+#   strokefont: the package's stroke-font reader, qrv/strokefont.cpp
+#   highscores: the game's high-score file reader, game/highscore_file.cpp
+#   script:     the headless backend's script parser, platform/headless/script.cpp,
+#               with the keyboard tables it uses (platform/core/translate.cpp)
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
+case $name in
+  bmpfile | strokefont) sources=("$src/qrv/$name.cpp") ;;
+  highscores) sources=("$src/game/highscore_file.cpp") ;;
+  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp") ;;
+  *) echo "unknown fuzz target $name"; exit 2 ;;
+esac
 cxx=${FUZZ_CXX:-clang++}
 command -v "$cxx" >/dev/null 2>&1 || { echo "skipped: $cxx not found"; exit 77; }
 mkdir -p "$build"
+build=$(cd "$build" && pwd)
 exe=$build/fuzz_$name
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$src/qrv")
-if ! "$cxx" "${flags[@]}" "$src/tests/fuzz/fuzz_$name.cpp" "$src/qrv/$name.cpp" -o "$exe.new" \
+       -I"$src/game" -I"$src/qrv" -I"$src/platform" -I"$src/platform/headless" -I"$src/platform/core")
+if ! "$cxx" "${flags[@]}" "$src/tests/fuzz/fuzz_$name.cpp" "${sources[@]}" -o "$exe.new" \
      2>"$build/fuzz_$name.compile.log"; then
   if grep -q -e 'libclang_rt.fuzzer' -e 'cannot find' "$build/fuzz_$name.compile.log"; then
     echo "skipped: no libFuzzer runtime"; cat "$build/fuzz_$name.compile.log"; exit 77
@@ -26,5 +38,8 @@ rm -rf "$work"
 mkdir -p "$work"
 cp "$src/tests/fuzz/corpus_$name"/* "$work"/
 cd "$build"
-# A fixed seed keeps runs repeatable; inputs stay small so that a run ends in seconds.
-exec "$exe" -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 "$work"
+# A fixed seed keeps runs repeatable; inputs stay small so that a run ends in
+# seconds. The corpus and the artifacts are named by absolute paths, since
+# the high-score target works in a directory of its own.
+exec "$exe" -runs="$runs" -seed=1 -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
+     -artifact_prefix="$build/" "$work"

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "headless_env.h"
+#include "pixel_window.h"
 #include "qrv.h"
 #include "scratch_dir.h"
 
@@ -28,20 +29,11 @@ inline std::string WithDir(std::string script, const std::filesystem::path& dir)
 struct MediaEnv {
     testsupport::ScratchDir scratch;
     testsupport::HeadlessEnv env;
-    QrvParams params;
 
     explicit MediaEnv(const std::string& script = "",
                       const plat::ResourceTable& resources = plat::ResourceTable{nullptr, 0})
         : env(WithDir(script, scratch.path()), resources) {
-        params.Instance = plat::MainInstance();
-        params.Width = 640;
-        params.Height = 500;
-        InitGraphics(params);
-        float maxColumn = 0, maxRow = 0;
-        int cw = 0, ch = 0;
-        GetScreenInfo(maxColumn, maxRow, cw, ch);
-        SetViewport(0, int(maxColumn), 0, int(maxRow));
-        SetWorldWindow(0, maxColumn, 0, maxRow);
+        OpenPixelWindow(plat::MainInstance());
     }
     std::string Path(const std::string& name) const { return (scratch.path() / name).string(); }
 };

@@ -33,6 +33,7 @@
 #include "qrv.h"
 #include "rules.h"
 #include "screens.h"
+#include "pixel_window.h"
 
 namespace testsupport {
 
@@ -154,16 +155,7 @@ public:
                         std::initializer_list<HeadlessEnv::Setting> extra = {})
         : env_(script, BrixelfallResources, extra) {
         if (!env_.Ok()) return;
-        QrvParams params;
-        params.Instance = plat::MainInstance();
-        params.Width = 640;
-        params.Height = 500;
-        InitGraphics(params);
-        float maxColumn = 0, maxRow = 0;
-        int cellWidth = 0, cellHeight = 0;
-        GetScreenInfo(maxColumn, maxRow, cellWidth, cellHeight);
-        SetWorldWindow(0, maxColumn, 0, maxRow);
-        SetViewport(0, int(maxColumn), 0, int(maxRow));
+        OpenPixelWindow(plat::MainInstance());
         SelectFont(14);
         LoadPictures();
         // The well as at program start, also when tests share a process.

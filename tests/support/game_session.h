@@ -17,6 +17,7 @@
 
 #include "qrv.h"
 #include "rules.h"
+#include "pixel_window.h"
 
 namespace testsupport {
 
@@ -96,17 +97,8 @@ inline void PlacePieceAt(int kind, int orientation, int column, int row) {
 // game's title), the command table (`handler`, the game's own by default),
 // one world unit per pixel, the random seed from the calendar time, font 14.
 inline void OpenGameWindow(void (*handler)(int) = HandleMenuCommand) {
-    QrvParams params;
-    params.Instance = plat::MainInstance();
-    params.Width = 640;
-    params.Height = 500;
-    InitGraphics(params);
+    OpenPixelWindow(plat::MainInstance());
     SetMenuCommandHandler(handler);
-    float maxColumn = 0, maxRow = 0;
-    int cw = 0, ch = 0;
-    GetScreenInfo(maxColumn, maxRow, cw, ch);
-    SetWorldWindow(0, maxColumn, 0, maxRow);
-    SetViewport(0, int(maxColumn), 0, int(maxRow));
     QrvSeedRandom(unsigned(QrvTime()));
     SelectFont(14);
 }
