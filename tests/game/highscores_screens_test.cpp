@@ -21,14 +21,7 @@ using testsupport::DiffBox;
 using testsupport::Differences;
 using testsupport::GameScreen;
 using testsupport::Image;
-
-::testing::AssertionResult Matches(const Image& shot, const Image& expected,
-                                   const std::vector<Box>& skip = {}) {
-    std::string where;
-    const int n = Differences(shot, expected, skip, &where);
-    if (n == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n << " pixels differ: " << where;
-}
+using testsupport::Matches;
 
 // Ten entries "E0".."E9" with scores 10000, 9000, .., 1000; the spare slot
 // marked so that a change shows.

@@ -19,6 +19,7 @@ using testsupport::DiffBox;
 using testsupport::Differences;
 using testsupport::GameScreen;
 using testsupport::Image;
+using testsupport::Matches;
 using testsupport::ResourceBitmap;
 
 constexpr int MaxRow = 447;  // MaxY of a 634 x 448 client area
@@ -26,14 +27,6 @@ constexpr int MaxRow = 447;  // MaxY of a 634 x 448 client area
 void ClearWell() {
     for (auto& column : Board)
         for (auto& cell : column) cell = 0;
-}
-
-::testing::AssertionResult Matches(const Image& shot, const Image& expected,
-                                   const std::vector<Box>& skip = {}) {
-    std::string where;
-    const int n = Differences(shot, expected, skip, &where);
-    if (n == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n << " pixels differ: " << where;
 }
 
 TEST(PresentPictures, TwelvePicturesInTheirOrderAndSizes) {

@@ -19,15 +19,8 @@ using testsupport::DiffBox;
 using testsupport::Differences;
 using testsupport::GameScreen;
 using testsupport::Image;
+using testsupport::Matches;
 using testsupport::ResourceBitmap;
-
-::testing::AssertionResult Matches(const Image& shot, const Image& expected,
-                                   const std::vector<Box>& skip = {}) {
-    std::string where;
-    const int n = Differences(shot, expected, skip, &where);
-    if (n == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << n << " pixels differ: " << where;
-}
 
 // The backdrop with an empty well.
 Canvas BlankedBackdrop() {

@@ -131,6 +131,16 @@ inline int Differences(const Image& shot, const Image& expected, const std::vect
     return n;
 }
 
+// Differences as a test assertion: passes when no pixel outside `skip`
+// differs, and otherwise says how many do and where the first is.
+inline ::testing::AssertionResult Matches(const Image& shot, const Image& expected,
+                                          const std::vector<Box>& skip = {}) {
+    std::string where;
+    const int n = Differences(shot, expected, skip, &where);
+    if (n == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << n << " pixels differ: " << where;
+}
+
 // The smallest box around the pixels of `region` where `shot` differs from
 // `expected` (text drawn over the expected pictures), or {0, 0, -1, -1} when
 // there are none.
