@@ -407,7 +407,7 @@ box)
 dialogs)
   key alt+d c; expect "command 201"
   window Colour >/dev/null; shot colour
-  key BackSpace BackSpace; xdotool type 200; key alt+a Return
+  key BackSpace BackSpace 2 0 0 alt+a Return
   expect "colour ok 0x5634C8"
   # The colour added to the custom colours is there the next time.
   key alt+d c; expect "command 201"
@@ -422,13 +422,13 @@ dialogs)
   : >pic.bmp
   key alt+d s; expect "command 204"
   window "Save As" >/dev/null; shot save
-  xdotool type pic; key Return
+  key p i c Return
   sleep 0.5; shot overwrite
   [ "$(xdotool search --onlyvisible --name '^Save As$' | wc -l)" = 2 ] || fail "no question before overwriting"
   key n Escape; expect "save cancel "
   key alt+d s; expect "command 204"
   window "Save As" >/dev/null
-  xdotool type pic; key Return; sleep 0.5; key y
+  key p i c Return; sleep 0.5; key y
   expect "save ok pic.bmp"
   key alt+d o; expect "command 203"
   window Open >/dev/null; shot open
