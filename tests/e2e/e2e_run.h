@@ -145,17 +145,13 @@ private:
         return 0;
     }
 
-    // In the child: leaks inside system libraries are suppressed (also when
-    // ctest runs without ./check's settings), and a sanitizer's own exit
-    // status is one the game never uses, so that it cannot pass for the
-    // high-score file's status 1.
+    // In the child: a sanitizer's own exit status is one the game never
+    // uses, so that a report cannot pass for the high-score file's status 1.
+    // (Leaks inside system libraries are suppressed by the program itself.)
     static void SanitizerSettings() {
         const char* asan = std::getenv("ASAN_OPTIONS");
         std::string a = asan ? std::string(asan) + ":" : "";
         setenv("ASAN_OPTIONS", (a + "exitcode=86").c_str(), 1);
-        if (!std::getenv("LSAN_OPTIONS"))
-            setenv("LSAN_OPTIONS",
-                   "suppressions=" BRIXELFALL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 1);
     }
 
     std::filesystem::path dir_;

@@ -10,9 +10,6 @@
 set -uo pipefail
 case_name=$1 probe=$2 xclose=$3 work=$4 GAME=${5:-}
 BITMAPS=$(cd "$(dirname "$0")/../../resources/bitmaps" && pwd)
-# Leaks inside the system libraries (dbus, fontconfig) are not ours.
-: "${LSAN_OPTIONS:=suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}"
-export LSAN_OPTIONS
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 : >out
 
