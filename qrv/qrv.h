@@ -13,6 +13,8 @@
 //   attributes.cpp diagnostics.cpp
 // Media (pictures and BMP files, fonts and text, markers):
 //   picture.cpp bmpfile.cpp font.cpp stroketext.cpp strokefont.cpp marker.cpp
+// Runtime services (random numbers, time, ticks, sleep, sounds, quit, exit):
+//   runtime.cpp
 //
 // Each section's globals are defined in that section's files: state.cpp holds
 // those of the core (including FontNumber, StrokeCellWidth/Height and
@@ -258,12 +260,6 @@ void Trace(int level, const char* format, ...) __attribute__((format(printf, 2, 
 
 extern std::int32_t TraceLevel;  // start 0: nothing of level >= 0 is written
 
-// ================================================================ process (process.cpp)
-
-// Ends the process with `status` (the platform's exit: stdio flushed, the
-// status logged in headless runs).
-[[noreturn]] void QrvExit(int status);
-
 // ================================================================ pictures (picture.cpp, bmpfile.cpp)
 
 // A bitmap held in a memory device context of its own.
@@ -352,3 +348,6 @@ void QrvSleep(std::uint32_t milliseconds);
 // Posts the quit message with `exitCode`; the next message loop to meet it
 // ends the program (CloseGraphics returns instead).
 void QrvPostQuitMessage(int exitCode);
+// Ends the process with `status` (the platform's exit: stdio flushed, the
+// status logged in headless runs).
+[[noreturn]] void QrvExit(int status);

@@ -1,7 +1,8 @@
 // runtime.cpp - the package's thin pass-through to the platform's C runtime
 // and kernel services that a program on the package needs besides drawing:
 // the random generator, the calendar time, the tick count, sleeping, wave
-// playback from the program's resources and the quit message.
+// playback from the program's resources, the quit message and the end of
+// the process.
 //
 // Depends on: plat.h.
 // Does not: keep any state of its own; each function is one platform call.
@@ -20,3 +21,5 @@ std::uint32_t QrvTickCount() { return plat::GetTickCount(); }
 void QrvSleep(std::uint32_t milliseconds) { plat::Sleep(milliseconds); }
 
 void QrvPostQuitMessage(int exitCode) { plat::PostQuitMessage(exitCode); }
+
+void QrvExit(int status) { plat::Exit(status); }
