@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -108,7 +109,10 @@ bool SdlBackend::Start(std::string* error) {
     // costs some 90 MB and a slow start, and presents slower than plain
     // shared-memory images. The window's pixels are ours anyway, so copy them
     // straight. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
-    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        InstallX11ErrorHandler();
+    }
     videoStarted_ = true;
     theSdl = this;
     SDL_StopTextInput();

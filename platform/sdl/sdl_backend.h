@@ -228,4 +228,7 @@ void PlaySound(const WaveData* wave);
 void IdleAudio();  // pauses the device once a sound has ended
 void StopAudio();
 
+// x11_errors.cpp: X protocol errors are reported instead of ending the process.
+void InstallX11ErrorHandler();
+
 }  // namespace plat::sdl
