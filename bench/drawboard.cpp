@@ -18,7 +18,7 @@
 #include "qrv.h"
 #include "rules.h"
 #include "screens.h"
-#include "pixel_window.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -78,28 +78,10 @@ void BM_PlainCopy(benchmark::State& state) {
 BENCHMARK(BM_DrawBoard);
 BENCHMARK(BM_PlainCopy);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// Sets up the window and mapping as the game does, loads the pictures and
-// runs the benchmarks.
-int Entry(plat::Instance* instance) {
-    OpenPixelWindow(instance);
-    LoadPictures();
-
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreePictures();
-    return 0;
-}
-
 }  // namespace
 
+// The window and mapping as the game sets them, with the pictures loaded.
 int main(int argc, char** argv) {
     setenv("PLAT_BACKEND", "headless", 1);
-    unsetenv("PLAT_SCRIPT");
-    g_argc = argc;
-    g_argv = argv;
-    return plat::RunProgram(argc, argv, BrixelfallResources, &Entry);
+    return windowbench::Main(argc, argv, LoadPictures, FreePictures);
 }

@@ -13,7 +13,7 @@
 #include "brixelfall_resources.h"
 #include "plat.h"
 #include "qrv.h"
-#include "pixel_window.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -89,25 +89,11 @@ BENCHMARK(BM_CircleChords);
 BENCHMARK(BM_PolygonStar);
 BENCHMARK(BM_WorldToScreenTransformed);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-int Entry(plat::Instance* instance) {
-    OpenPixelWindow(instance);
-    SetColour(PackColour(200, 30, 30));
-
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+void DrawInRed() { SetColour(PackColour(200, 30, 30)); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("PLAT_BACKEND", "headless", 1);
-    unsetenv("PLAT_SCRIPT");
-    g_argc = argc;
-    g_argv = argv;
-    return plat::RunProgram(argc, argv, BrixelfallResources, &Entry);
+    return windowbench::Main(argc, argv, DrawInRed);
 }

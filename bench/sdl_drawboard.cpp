@@ -22,7 +22,7 @@
 #include "qrv.h"
 #include "rules.h"
 #include "screens.h"
-#include "pixel_window.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -65,30 +65,16 @@ void BM_SdlWellPresentation(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlWellPresentation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// Sets up the window and mapping as the game does, shows the backdrop and
-// runs the benchmarks.
-int Entry(plat::Instance* instance) {
-    OpenPixelWindow(instance);
+// The window and mapping as the game sets them, with the backdrop shown.
+void ShowBackdropAndSettle() {
     LoadPictures();
     ShowBackdrop();
     int kind = 0;
     for (int i = 0; i < 50; ++i) PollEvent(kind);  // the window's first messages
-
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreePictures();
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsetenv("PLAT_SCRIPT");
-    g_argc = argc;
-    g_argv = argv;
-    return plat::RunProgram(argc, argv, BrixelfallResources, &Entry);
+    return windowbench::Main(argc, argv, ShowBackdropAndSettle, FreePictures);
 }

@@ -1,6 +1,7 @@
 // Tests of the key ring and the mouse state as the window procedure fills
 // them, read back with GetKey and WaitMouseClick while they hold something
 // (so that no message needs to be pumped).
+#include "mapping_env.h"
 #include "qrv.h"
 
 #include <gtest/gtest.h>
@@ -172,13 +173,7 @@ TEST(Mouse, ButtonMessagesSetPositionStateAndEvent) {
 }
 
 TEST(Mouse, WaitMouseClickReportsAndResetsReleases) {
-    MaxX = 634;
-    MaxY = 447;
-    ResetTransformation();
-    ::testing::internal::CaptureStderr();
-    SetViewport(0, 634, 0, 447);
-    ::testing::internal::GetCapturedStderr();
-    SetWorldWindow(0, 634, 0, 447);
+    mappingtest::UseMapping(0, 634, 0, 447, 0, 634, 0, 447);
     LeftButton = MiddleButton = RightButton = 0;
     QrvWindowProc(nullptr, plat::MsgLButtonDown, 0, plat::PackPoint(30, 47));
     QrvWindowProc(nullptr, plat::MsgLButtonUp, 0, plat::PackPoint(30, 47));

@@ -1,5 +1,6 @@
 // Tests of the world-to-device mapping, its inverse, the pixel distance,
 // the rounding rule and the viewport's range checks.
+#include "mapping_env.h"
 #include "qrv.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,7 @@
 
 namespace {
 
-// A client area of 634 x 448 (MaxX 634, MaxY 447) with the given viewport
-// and world window and no transformation.
-void UseMapping(int vx1, int vx2, int vy1, int vy2, float x1, float x2, float y1, float y2,
-                int maxX = 634, int maxY = 447) {
-    MaxX = maxX;
-    MaxY = maxY;
-    ResetTransformation();
-    ::testing::internal::CaptureStderr();
-    SetViewport(vx1, vx2, vy1, vy2);
-    ::testing::internal::GetCapturedStderr();
-    SetWorldWindow(x1, x2, y1, y2);
-}
+using mappingtest::UseMapping;
 
 struct MapCase {
     const char* name;

@@ -1,5 +1,6 @@
 // Tests of the transformation stack: composition order, exact right angles,
 // push and pop, and its effect on the mapping.
+#include "mapping_env.h"
 #include "qrv.h"
 
 #include <gtest/gtest.h>
@@ -123,13 +124,7 @@ TEST(Transform, PopRestoresTheMatrixButStaysActive) {
 }
 
 TEST(Transform, PopBackToIdentityStillPassesPointsThroughIt) {
-    MaxX = 634;
-    MaxY = 447;
-    ResetTransformation();
-    ::testing::internal::CaptureStderr();
-    SetViewport(0, 634, 0, 447);
-    ::testing::internal::GetCapturedStderr();
-    SetWorldWindow(0, 634, 0, 447);
+    mappingtest::UseMapping(0, 634, 0, 447, 0, 634, 0, 447);
     PushTransformation();
     Rotate(90);
     PopTransformation();
@@ -141,13 +136,7 @@ TEST(Transform, PopBackToIdentityStillPassesPointsThroughIt) {
 }
 
 TEST(Transform, WorldToScreenAppliesTheTransformationBeforeTheMapping) {
-    MaxX = 634;
-    MaxY = 447;
-    ResetTransformation();
-    ::testing::internal::CaptureStderr();
-    SetViewport(0, 100, 0, 100);
-    ::testing::internal::GetCapturedStderr();
-    SetWorldWindow(0, 10, 0, 10);
+    mappingtest::UseMapping(0, 100, 0, 100, 0, 10, 0, 10);
     Translate(2, 3);
     int dx, dy;
     WorldToScreen(1, 1, dx, dy);
