@@ -5,7 +5,7 @@
 // Depends on: internal.h. Only files of platform/core include it.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // Depends on: internal.h. Only files of platform/headless include it.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // context's surface, or about text (fonts.cpp, text.cpp).
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <algorithm>
 #include <cstdint>
