@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace plat::ui {
 namespace {
@@ -54,8 +53,10 @@ int MnemonicOf(std::string_view text) {
 }
 
 Font* UiFont(int scale, bool bold) {
-    static std::map<std::pair<int, bool>, Font*> fonts;
-    Font*& f = fonts[{scale, bold}];
+    // Made once for the life of the process, like the stock objects.
+    static Font* fonts[MaxScale][2] = {};
+    scale = std::clamp(scale, 1, MaxScale);
+    Font*& f = fonts[scale - 1][bold ? 1 : 0];
     if (!f) {
         LogFont lf;
         lf.height = -11 * scale;
@@ -75,7 +76,7 @@ Painter::~Painter() {
 }
 
 void Painter::Resize(int width, int height, int scale) {
-    width = std::max(width, 1), height = std::max(height, 1), scale = std::max(scale, 1);
+    width = std::max(width, 1), height = std::max(height, 1), scale = std::clamp(scale, 1, MaxScale);
     if (bmp_ && width == width_ && height == height_ && scale == scale_) return;
     if (!dc_) dc_ = CreateCompatibleDc(ScreenInfo());
     Bitmap* b = CreateCompatibleBitmap(ScreenInfo(), width * scale, height * scale);

@@ -38,6 +38,9 @@ Label ParseLabel(std::string_view text);
 // The mnemonic character of a label, lower case, or 0.
 int MnemonicOf(std::string_view text);
 
+// The largest scale the widgets are drawn at.
+constexpr int MaxScale = 8;
+
 // The interface font (a sans-serif face of 8 points at 96 dpi) at a scale.
 Font* UiFont(int scale, bool bold = false);
 
@@ -47,7 +50,8 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     ~Painter();
-    // Width and height in the layer's pixels; the bitmap is `scale` times that.
+    // Width and height in the layer's pixels; the bitmap is `scale` (1 to
+    // MaxScale) times that.
     void Resize(int width, int height, int scale);
     int Width() const { return width_; }
     int Height() const { return height_; }
