@@ -189,6 +189,10 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
 void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
                             const Settings& s);
 
+// The modal boxes, dialogs and menu trackings running now, one inside the
+// other (0: none).
+int ModalDepth();
+
 // ModalLoop's body.
 // Waits for and dispatches one message; false on quit (re-posted) or when
 // waiting failed. Keyboard and mouse messages met here are dropped: the

@@ -208,7 +208,11 @@ std::intptr_t DefWindowProc(Window* w, std::uint32_t msg, std::uintptr_t wparam,
         return 0;
     }
     case MsgMenuBar: {
-        int command = TheBackend().TrackMenu(w, wparam);
+        int command;
+        {
+            core::ModalScope modal;
+            command = TheBackend().TrackMenu(w, wparam);
+        }
         if (command) PostMessage(w, MsgCommand, std::uintptr_t(command & 0xFFFF), 0);
         return 0;
     }

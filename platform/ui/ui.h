@@ -67,6 +67,8 @@ public:
     // it queued the menu-bar message: the events after it belong to the
     // menu's tracking and should wait for it.
     bool Input(const Event& e);
+    // A press in the client area holds the mouse until its release.
+    bool Captured() const { return pressedInClient_; }
     // The window got the keyboard back.
     void FocusGained() { altAlone_ = false; }
     // A key released while a box, a dialog or a menu had the keyboard: the

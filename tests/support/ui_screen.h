@@ -48,7 +48,7 @@ public:
     }
 
     std::deque<plat::ui::Event> menuEvents;   // NextEvent hands these out
-    std::deque<plat::ui::Event> panelEvents;  // one per wait while a panel is open
+    std::deque<plat::ui::Event> panelEvents;  // one per wait while a panel is open; then the script's
     plat::Bitmap lastFrame;                   // the last frame menu tracking showed
     int framesShown = 0, framesRestored = 0;
     std::vector<PanelShot> panels;            // every panel opened, in order
@@ -73,7 +73,7 @@ public:
             plat::ui::PanelInput(e);
             return true;
         }
-        return false;  // nothing more comes: the modal loop ends
+        return in_->Wait();
     }
     void WindowCreated(plat::Window* w) override {
         frames_[w] = std::make_unique<plat::ui::Frame>(w);
