@@ -26,6 +26,12 @@
 //        them itself (headless: from its script).
 //   3. Shutdown, once, before the process ends.
 // Depends on objects.h. Only files of platform/ include this header.
+//
+// State in platform/: what a file's functions share is one struct of that
+// file, reached through its State(), an object never destroyed (the process
+// may end from anywhere through Exit, and what the layer holds must stay
+// reachable until then); a cache private to one function is a static there.
+// Constants are named like types, without a prefix.
 #pragma once
 
 #include "objects.h"
@@ -76,8 +82,8 @@ std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escape
 // punctuation and space. Translation reads it to make characters, the
 // headless script's `type` to find the key of a character.
 struct UsShiftedKey { int vk; char plain, shifted; };
-extern const UsShiftedKey kUsShiftedKeys[];
-extern const std::size_t kUsShiftedKeyCount;
+extern const UsShiftedKey UsShiftedKeys[];
+extern const std::size_t UsShiftedKeyCount;
 
 // ---------------------------------------------------------------- input queue
 

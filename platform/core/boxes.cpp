@@ -12,7 +12,13 @@
 namespace plat {
 namespace {
 
-int Depth = 0;  // ModalScopes alive
+struct BoxState {
+    int modalDepth = 0;  // ModalScopes alive
+};
+BoxState& State() {
+    static BoxState* s = new BoxState;
+    return *s;
+}
 
 const char* IconName(BoxIcon i) {
     switch (i) {
@@ -53,9 +59,9 @@ bool FileDialogOf(FileDialog& d, bool save) {
 
 }  // namespace
 
-core::ModalScope::ModalScope() { ++Depth; }
-core::ModalScope::~ModalScope() { --Depth; }
-int ModalDepth() { return Depth; }
+core::ModalScope::ModalScope() { ++State().modalDepth; }
+core::ModalScope::~ModalScope() { --State().modalDepth; }
+int ModalDepth() { return State().modalDepth; }
 
 int MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
     Log("msgbox %s %s icon=%s", QuoteForLog(caption ? caption : "").c_str(),
