@@ -63,7 +63,7 @@ public:
     // The menu bar's pixels, DeviceSize().cx x BarHeight(), drawn anew.
     const Bitmap& Bar();
 
-    // An event of the frame's window (keys, text, mouse). Returns true when
+    // A key or mouse event of the frame's window. Returns true when
     // it queued the menu-bar message: the events after it belong to the
     // menu's tracking and should wait for it.
     bool Input(const Event& e);
