@@ -22,8 +22,8 @@
 //        message, MessageBox and the dialogs when the program opens one. By
 //        default these are ui/'s, drawn on the frames and panels the backend
 //        gives (FrameOf, OpenPanel, ShowPanel, ClosePanel, ShowFrame,
-//        NextEvent, HeldButtons, Scale); a backend without a screen answers
-//        them itself (headless: from its script).
+//        ShowFrameChange, NextEvent, HeldButtons, Scale); a backend without
+//        a screen answers them itself (headless: from its script).
 //   3. Shutdown, once, before the process ends.
 // Depends on objects.h. Only files of platform/ include this header.
 //
@@ -170,6 +170,11 @@ public:
     // client pixels, open popups); null: tracking is over, show the window's
     // own pixels and bar again.
     virtual void ShowFrame(Window*, const Bitmap*) {}
+    // A tracking image with the rectangle (device pixels) in which it differs
+    // from the one shown before; by default the whole image goes to ShowFrame.
+    virtual void ShowFrameChange(Window* w, const Bitmap& image, const Rect& /*changed*/) {
+        ShowFrame(w, &image);
+    }
     // A box or dialog: a panel of its own of `size`, centred over the
     // topmost panel open or else over the owner (null: the main window);
     // `typing`: it takes typed text. Its number, 0 when none can be opened.

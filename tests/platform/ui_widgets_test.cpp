@@ -102,6 +102,9 @@ int InkHeight(const Bitmap& b, Rect r) {
 struct MenuShot {
     Bitmap image;
     int command = -1;
+    int shown = 0;
+    Bitmap before;  // the image shown before the last
+    Rect change;    // where the last differs from it, as reported
 };
 
 // Opens File with the keyboard's menu-bar message, moves to More and into
@@ -115,6 +118,9 @@ MenuShot OpenMenu(int s) {
     MenuShot shot;
     shot.command = int(SendMessage(w, MsgMenuBar, 1, 0));
     shot.image = screen->lastFrame;
+    shot.shown = screen->framesShown;
+    shot.before = screen->frameBefore;
+    shot.change = screen->lastChange;
     EXPECT_EQ(screen->framesRestored, 1) << "the window's own pixels are shown again after tracking";
     testsupport::WritePpm("ui_menu_scale" + std::to_string(s) + ".ppm", shot.image);
     return shot;
@@ -124,7 +130,7 @@ TEST(UiMenu, EachScaleDrawsTheBarAndPopupsSharpOverTheEnlargedClientArea) {
     MenuShot one = OpenMenu(1);
     for (int s : {1, 2, 3}) {
         SCOPED_TRACE("scale " + std::to_string(s));
-        MenuShot shot = s == 1 ? MenuShot{one.image, 0} : OpenMenu(s);
+        MenuShot shot = s == 1 ? one : OpenMenu(s);
         const Bitmap& b = shot.image;
         ASSERT_EQ(b.width, 400 * s);
         ASSERT_EQ(b.height, 320 * s);
@@ -137,6 +143,22 @@ TEST(UiMenu, EachScaleDrawsTheBarAndPopupsSharpOverTheEnlargedClientArea) {
             EXPECT_EQ(At(b, 2 * s + k, 80 * s), 0xFFFFFFu);
         }
         EXPECT_EQ(At(b, 3 * s, 80 * s), 0xC0C0C0u);
+        // The last image (More lit, its submenu open; the two moves come in
+        // one batch) differs from the first (Hello lit) only inside the
+        // rectangle reported with it.
+        ASSERT_EQ(shot.shown, 2);
+        ASSERT_EQ(shot.before.px.size(), b.px.size());
+        int outside = 0, inside = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                bool in = x >= shot.change.left && x < shot.change.right && y >= shot.change.top &&
+                          y < shot.change.bottom;
+                bool differs = At(b, x, y) != At(shot.before, x, y);
+                (in ? inside : outside) += differs;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+        EXPECT_LT(shot.change.bottom, b.height / 2) << "the client area below the popups is not reported";
         // The client area below the popups: the window's white pixels.
         EXPECT_EQ(MixedBlocks(b, {0, 200 * s, b.width, b.height}, s), 0);
         EXPECT_EQ(At(b, 200 * s, 250 * s), 0xFFFFFFu);

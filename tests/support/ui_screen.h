@@ -50,6 +50,8 @@ public:
     std::deque<plat::ui::Event> menuEvents;   // NextEvent hands these out
     std::deque<plat::ui::Event> panelEvents;  // one per wait while a panel is open; then the script's
     plat::Bitmap lastFrame;                   // the last frame menu tracking showed
+    plat::Bitmap frameBefore;                 // the one before it
+    plat::Rect lastChange;                    // where lastFrame differs from frameBefore
     int framesShown = 0, framesRestored = 0;
     std::vector<PanelShot> panels;            // every panel opened, in order
     unsigned held = 0;                        // HeldButtons
@@ -96,8 +98,12 @@ public:
         return it == frames_.end() ? nullptr : it->second.get();
     }
     void ShowFrame(plat::Window*, const plat::Bitmap* image) override {
-        if (image) lastFrame = *image, ++framesShown;
+        if (image) frameBefore = lastFrame, lastFrame = *image, ++framesShown;
         else ++framesRestored;
+    }
+    void ShowFrameChange(plat::Window* w, const plat::Bitmap& image, const plat::Rect& changed) override {
+        lastChange = changed;
+        ShowFrame(w, &image);
     }
     int OpenPanel(plat::Window*, const char* caption, plat::Size size, bool typing) override {
         PanelShot p;
