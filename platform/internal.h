@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -181,6 +182,9 @@ const Settings& CurrentSettings();
 // PLAT_LOG is not set.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escaped
+// A value or token of the user's for an error message: control bytes escaped
+// (\t, \n, \r, \xNN), and cut after 256 bytes with "..." after it.
+std::string TokenForMessage(std::string_view text);
 
 // ---------------------------------------------------------------- keyboard layout
 

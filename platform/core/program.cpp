@@ -38,13 +38,15 @@ template <class T> bool ParseNumber(const char* text, T& out) {
     if (end - text > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text += 2;
         base = 16;
+        // A hexadecimal number has no sign of its own ("0x-5" is no number).
+        if (*text == '-' || *text == '+') return false;
     }
     auto [p, ec] = std::from_chars(text, end, out, base);
     return ec == std::errc() && p == end;
 }
 
 bool Fail(std::string* error, const char* name, const char* value, const char* expected) {
-    if (error) *error = std::string(name) + ": '" + value + "' is not " + expected;
+    if (error) *error = std::string(name) + ": '" + TokenForMessage(value) + "' is not " + expected;
     return false;
 }
 

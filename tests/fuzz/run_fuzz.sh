@@ -15,7 +15,8 @@ name=$1 src=$2 build=$3 runs=$4
 case $name in
   bmpfile | strokefont) sources=("$src/qrv/$name.cpp") ;;
   highscores) sources=("$src/game/highscore_file.cpp") ;;
-  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp") ;;
+  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
+           "$src/platform/core/message_token.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}

@@ -95,12 +95,26 @@ TEST(HeadlessRun, UnusableSettingsStopTheProgramBeforeItStarts) {
         {"PLAT_SCRIPT", "/no/such/file", "PLAT_SCRIPT: cannot read '/no/such/file'"},
         {"PLAT_LOG", "/no/such/dir/log", "PLAT_LOG: cannot write '/no/such/dir/log'"},
         {"PLAT_BACKEND", "gdi", "PLAT_BACKEND: 'gdi' is not a backend"},
+        {"PLAT_SCRIPT", "/", "PLAT_SCRIPT: '/' is a folder, not a script"},
+        {"PLAT_TIME", "0x-5", "PLAT_TIME: '0x-5' is not a number of seconds"},
+        {"PLAT_TICK0", "0x+5", "PLAT_TICK0: '0x.5' is not a 32-bit tick count"},
     };
     for (const auto& c : cases) {
         HeadlessEnv env;
         setenv(c.name, c.value, 1);
         EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2), c.message) << c.name;
     }
+}
+
+TEST(HeadlessRun, AnUnusableValueIsCutAndItsControlBytesEscapedInTheMessage) {
+    HeadlessEnv env;
+    const std::string value = "\x1b[31m" + std::string(5000, 'w');
+    setenv("PLAT_DISPLAY", value.c_str(), 1);
+    EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2),
+                ::testing::AllOf(::testing::HasSubstr("PLAT_DISPLAY: '\\x1b[31m" + std::string(251, 'w') +
+                                                      "...' is not a display size WxH"),
+                                 ::testing::Not(::testing::HasSubstr(std::string(300, 'w'))),
+                                 ::testing::Not(::testing::HasSubstr("\x1b"))));
 }
 
 }  // namespace
