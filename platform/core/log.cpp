@@ -4,16 +4,31 @@
 // complete up to the last event whatever way the process ends.
 #include "core.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plat {
 namespace {
 std::FILE* gLog = nullptr;
+std::string gLogPath;
+std::vector<std::string> gLost;
+
+void LogFailed() {
+    NoteEvidenceLost("PLAT_LOG: cannot write '" + TokenForMessage(gLogPath) + "'; the log is incomplete");
 }
+}  // namespace
+
+void NoteEvidenceLost(const std::string& what) {
+    if (std::find(gLost.begin(), gLost.end(), what) == gLost.end()) gLost.push_back(what);
+}
+
+const std::vector<std::string>& core::LostEvidence() { return gLost; }
 
 bool core::OpenLog(const std::string& path, std::string* error) {
     CloseLog();
+    gLost.clear();
     if (path.empty()) return true;
+    gLogPath = path;
     gLog = std::fopen(path.c_str(), "w");
     if (!gLog) {
         if (error) *error = "PLAT_LOG: cannot write '" + path + "'";
@@ -23,7 +38,7 @@ bool core::OpenLog(const std::string& path, std::string* error) {
 }
 
 void core::CloseLog() {
-    if (gLog) std::fclose(gLog);
+    if (gLog && std::fclose(gLog) != 0) LogFailed();
     gLog = nullptr;
 }
 
@@ -35,7 +50,7 @@ void Log(const char* format, ...) {
     std::vfprintf(gLog, format, args);
     va_end(args);
     std::fputc('\n', gLog);
-    std::fflush(gLog);
+    if (std::fflush(gLog) != 0 || std::ferror(gLog)) LogFailed();
 }
 
 std::string QuoteForLog(const std::string& text) {

@@ -159,9 +159,16 @@ void Exit(int status) {
     int shellStatus = int(unsigned(status) & 0xFFu);
     if (!p.exiting) {
         p.exiting = true;
+        // A run whose evidence is incomplete ends with status 2, whatever
+        // the program returned; the log (when it can be written) says so too.
+        if (!core::LostEvidence().empty()) shellStatus = 2;
         Log("exit %d", shellStatus);
         if (p.backend) p.backend->Shutdown();
         core::CloseLog();
+        if (!core::LostEvidence().empty()) {
+            shellStatus = 2;
+            for (const std::string& what : core::LostEvidence()) std::fprintf(stderr, "%s\n", what.c_str());
+        }
     }
     std::fflush(nullptr);
     std::exit(shellStatus);

@@ -176,7 +176,7 @@ private:
             if (folder.back() != '/') folder += '/';
             std::string path = folder + e.name + ".bmp";
             if (WriteSnapshot(path, MainWindowOf(), Caret())) Log("snapshot %s", path.c_str());
-            else std::fprintf(stderr, "snapshot %s: cannot write the file\n", path.c_str());
+            else NoteEvidenceLost("snapshot " + TokenForMessage(path) + ": cannot write the file");
             break;
         }
         }

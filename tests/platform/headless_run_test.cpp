@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 using namespace plat;
 using testsupport::HeadlessEnv;
@@ -103,6 +104,26 @@ TEST(HeadlessRun, UnusableSettingsStopTheProgramBeforeItStarts) {
         HeadlessEnv env;
         setenv(c.name, c.value, 1);
         EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2), c.message) << c.name;
+    }
+}
+
+// A run whose log or snapshots could not be written ends with status 2 and
+// says which, whatever the program returned.
+TEST(HeadlessRun, ARunWithoutItsEvidenceEndsWithStatus2) {
+    {
+        HeadlessEnv env("10 close\n");
+        setenv("PLAT_LOG", "/dev/full", 1);
+        EXPECT_EXIT(RunIt(Program), ExitedWithCode(2), "PLAT_LOG: cannot write '/dev/full'");
+    }
+    {
+        HeadlessEnv env("10 snapshot one\n15 snapshot two\n20 close\n");
+        const auto dir = std::filesystem::path(env.ScriptPath()).parent_path();
+        std::filesystem::create_directory(dir / "one.bmp");
+        setenv("PLAT_SNAPSHOTS", dir.c_str(), 1);
+        EXPECT_EXIT(RunIt(Program), ExitedWithCode(2), "snapshot .*/one.bmp: cannot write the file");
+        EXPECT_EQ(env.Events().back(), "exit 2");
+        // The other snapshot was written.
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / "two.bmp"));
     }
 }
 
