@@ -106,8 +106,9 @@ bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool f
 // A file replaced whole: the new content goes to a temporary file beside the
 // file (beside a symbolic link's target, which is what gets replaced), is
 // flushed to the disk and renamed over the old file. The old file stays as
-// it was until then, and after any failure. Begin: null when no file can be
-// made there, with the reason in *why. Finish and Abandon end the
+// it was until then, and after any failure. A device or a pipe is written
+// in place instead. Begin: null when no file can be made there, with the
+// reason in *why. Finish and Abandon end the
 // replacement; Finish is false, with the reason, when the new content could
 // not be written.
 struct FileReplacement;

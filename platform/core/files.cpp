@@ -95,7 +95,7 @@ void SetReason(std::string* why, const std::string& text) {
 
 struct FileReplacement {
     std::filesystem::path target;
-    std::string temporary;
+    std::string temporary;  // empty: written in place
     int fd = -1;
 };
 
@@ -112,10 +112,21 @@ bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool f
 FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
     auto r = std::make_unique<FileReplacement>();
     r->target = FinalPath(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(r->target, ec)) {
+    struct stat st {};
+    if (::stat(r->target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         SetReason(why, "Is a directory");
         return nullptr;
+    }
+    // A device or a pipe has no content to keep and cannot be renamed over:
+    // it is written in place (a pipe without a reader is not waited on).
+    if (::stat(r->target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        r->fd = OpenNoWait(r->target.c_str(), O_WRONLY);
+        if (r->fd < 0) {
+            SetReason(why, Reason());
+            return nullptr;
+        }
+        ::fcntl(r->fd, F_SETFL, ::fcntl(r->fd, F_GETFL) & ~O_NONBLOCK);
+        return r.release();
     }
     std::filesystem::path folder = r->target.parent_path();
     if (folder.empty()) folder = ".";
@@ -129,7 +140,6 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
     r->temporary = name;
     // The new file gets the old one's permissions, or those a newly created
     // file would get.
-    struct stat st {};
     mode_t mode;
     if (::stat(r->target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
@@ -144,13 +154,15 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
 
 bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why) {
     std::unique_ptr<FileReplacement> owned(r);
-    bool ok = WriteAll(r->fd, bytes, size) && ::fsync(r->fd) == 0;
+    const bool inPlace = r->temporary.empty();
+    bool ok = WriteAll(r->fd, bytes, size) && (inPlace || ::fsync(r->fd) == 0);
     if (!ok) SetReason(why, Reason());
     if (::close(r->fd) != 0 && ok) {
         ok = false;
         SetReason(why, Reason());
     }
     r->fd = -1;
+    if (inPlace) return ok;
     if (ok && ::rename(r->temporary.c_str(), r->target.c_str()) != 0) {
         ok = false;
         SetReason(why, Reason());
@@ -173,7 +185,7 @@ bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t si
 void AbandonFileReplacement(FileReplacement* r) {
     if (!r) return;
     if (r->fd >= 0) ::close(r->fd);
-    ::unlink(r->temporary.c_str());
+    if (!r->temporary.empty()) ::unlink(r->temporary.c_str());
     delete r;
 }
 
