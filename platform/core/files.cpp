@@ -87,6 +87,27 @@ std::filesystem::path FinalPath(const std::filesystem::path& path) {
     return p;
 }
 
+// The temporary file of a replacement is named after the file it replaces.
+std::string TemporaryPattern(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".XXXXXX";
+}
+
+// Temporary files of updates that were killed before their rename. Whoever
+// holds the file's lock is the only one updating it, so any such file left
+// beside it is a leftover.
+void RemoveLeftovers(const std::filesystem::path& target) {
+    const std::string pattern = TemporaryPattern(target);
+    const std::string prefix = pattern.substr(0, pattern.size() - 6);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == pattern.size() && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink(it->path().c_str());
+    }
+}
+
 void SetReason(std::string* why, const std::string& text) {
     if (why) *why = text;
 }
@@ -130,7 +151,7 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
     }
     std::filesystem::path folder = r->target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string name = (folder / ("." + r->target.filename().string() + ".XXXXXX")).string();
+    std::string name = (folder / TemporaryPattern(r->target)).string();
     r->fd = ::mkstemp(name.data());
     if (r->fd < 0) {
         SetReason(why, Reason());
@@ -210,6 +231,7 @@ FileUpdate UpdateFile(const char* path, std::size_t limit,
         ::close(fd);
         if (locked != 0) return FileUpdate::CannotOpen;  // no locks here: never run unserialised
     }
+    RemoveLeftovers(FinalPath(path));
     std::string current;
     FileUpdate result = FileUpdate::Done;
     if (!ReadUpTo(fd, limit, current)) {
