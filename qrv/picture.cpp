@@ -69,6 +69,12 @@ void ResetPictureFileDialog(std::uint32_t flags) {
     ShowError(text, -1);
 }
 
+// The same for a file being replaced: the old one stays as it was.
+[[noreturn]] void FailWithReplacement(plat::FileReplacement* file, const char* text) {
+    plat::AbandonFileReplacement(file);
+    ShowError(text, -1);
+}
+
 // Reads the BMP file PictureFileName names into `picture`.
 void ReadPictureFile(Picture& picture) {
     std::FILE* file = std::fopen(PictureFileName, "rb");
@@ -194,10 +200,7 @@ void SavePicture(const Picture& picture) {
     // an existing file keeps its content, also when the writing fails.
     plat::FileReplacement* file = plat::BeginFileReplacement(PictureFileName, nullptr);
     if (file == nullptr) ShowError(OpenWriteFailed, -1);
-    auto fail = [file]() [[noreturn]] {
-        plat::AbandonFileReplacement(file);
-        ShowError(BitmapIoFailed, -1);
-    };
+    auto fail = [file] { FailWithReplacement(file, BitmapIoFailed); };
     if (picture.bitmap == nullptr) fail();
 
     // The file's bit count follows the bitmap's: up to 8 bits with a table of

@@ -403,7 +403,9 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string* err
         if (error) *error = why;
         return false;
     };
-    const std::string shown = "'" + TokenForMessage(path) + "'";
+    std::string shown = "'";
+    shown += TokenForMessage(path);
+    shown += "'";
     const std::string unreadable = "PLAT_SCRIPT: cannot read " + shown;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return fail(unreadable);
