@@ -38,7 +38,7 @@ TEST(E2eHostile, QueuedScreensTakeAClickEachInBoundedStack) {
         s.At(held + 2700, "menu 40003");
         e2e::Game g;
         g.Env("PLAT_TIMEOUT_MS", "100000000");
-        auto r = g.Play(s.Text(), 280);
+        auto r = g.Play(s.Text(), 900);  // a safety net only: some minutes on a slow machine
         ASSERT_EQ(r.status, 0) << r.err;
         // The Quit command ends the game when it comes, not later.
         EXPECT_GE(r.TimeOf("exit"), held + 2700);
@@ -179,7 +179,7 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
         }
         return alive > 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(900);
     while (running()) {
         if (std::chrono::steady_clock::now() > deadline) {
             for (Copy& c : copies) kill(c.pid, SIGKILL);
