@@ -89,7 +89,10 @@ std::filesystem::path FinalPath(const std::filesystem::path& path) {
 
 // The temporary file of a replacement is named after the file it replaces.
 std::string TemporaryPattern(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".XXXXXX";
+    std::string pattern = ".";
+    pattern += target.filename().string();
+    pattern += ".XXXXXX";
+    return pattern;
 }
 
 // Temporary files of updates that were killed before their rename. Whoever

@@ -63,7 +63,9 @@ TEST(E2eHostile, AHighScoreFileThatIsNoRegularFileEndsStartUpWithStatus1) {
         SCOPED_TRACE(kind);
         e2e::Game g;
         const auto path = g.Dir() / "vorpel.dat";
-        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
         if (std::string(kind) == "folder") std::filesystem::create_directory(path);
         if (std::string(kind) == "link to /dev/zero") std::filesystem::create_symlink("/dev/zero", path);
         auto r = g.Play("6000 menu 40003\n", 60);

@@ -284,7 +284,9 @@ TEST_P(MediaStrokeFontNotAFile, IsAMissingFile) {
     MediaEnv m;
     const std::string path = m.Path("Tavs1.f");
     if (kind == "folder") std::filesystem::create_directory(path);
-    if (kind == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    }
     if (kind == "zero") std::filesystem::create_symlink("/dev/zero", path);
     if (kind == "link_to_a_folder") std::filesystem::create_directory_symlink("/", path);
     EXPECT_EXIT(SelectFont(-1), ::testing::ExitedWithCode(0), "");
