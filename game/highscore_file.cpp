@@ -4,9 +4,21 @@
 // The file is text without line breaks: every entry is "?+NAME+SCORE+", and
 // 64 spaces follow the last entry. Reading splits the bytes into fields at
 // "+", at most 80 characters a field; an entry is three fields (mark, name,
-// score).
+// score). Only a regular file is read, and only as far as ten entries of
+// three fields can reach; the rest of a longer file is never looked at.
 //
-// Depends on: the C++ standard library; qrv.h only to end the program.
+// Writing replaces the file whole (a temporary file flushed to the disk and
+// renamed over it), so that a failure or a kill at any moment leaves either
+// the old table or the new one. Another copy of the game may play in the same
+// folder: every write holds the file's lock from its read to its
+// replacement, and when the file is no longer what this copy last read or
+// wrote, the entries this copy has added since then are merged into the
+// table on the disk, so that no copy's entry is lost. A write that fails
+// leaves the file as it was and says so in the package's error box; the game
+// goes on.
+//
+// Depends on: the C++ standard library; qrv.h for the data-file services, the
+// error box and the end of the program.
 // Does not: look at the mark field of an entry when reading, keep the file
 // open, or treat a short or damaged file as an error.
 #include "highscores.h"
@@ -16,8 +28,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -32,46 +42,49 @@ constexpr std::size_t FieldLimit = 80;   // characters taken per field at most
 constexpr std::size_t TrailerSpaces = 64;
 constexpr const char* DefaultName = "Empty";
 constexpr std::uint32_t DefaultScore = 1000;
+// The bytes ten entries of three fields of at most 80 characters and their
+// "+" can take: no entry the table can hold lies further in.
+constexpr std::size_t TableReach = 3 * HighScoreEntries * (FieldLimit + 1);
+constexpr const char* SaveFailed = "The high scores could not be saved in vorpel.dat: ";
+
+// What this copy last read from the file or wrote to it: the bytes, and the
+// table they held.
+struct SyncedFile {
+    bool known = false;
+    std::string bytes;
+    HighScoreEntry table[HighScoreEntries] = {};
+    int count = 0;
+} Synced;
 
 [[noreturn]] void FailToOpen() {
     std::cout << "File Opened Failed !" << std::flush;
     QrvExit(1);
 }
 
-// Opens the file for reading and writing at once. An existing file is never
-// truncated; a missing one is created empty first (appending creates without
-// truncating). Text and binary mode are the same bytes on this platform; the
-// bytes are taken as they are.
-std::fstream OpenHighScoreFile() {
-    const auto mode = std::ios::in | std::ios::out | std::ios::binary;
-    std::fstream file(HighScoreFileName, mode);
-    if (!file.is_open()) {
-        std::ofstream(HighScoreFileName, std::ios::app | std::ios::binary);
-        file.open(HighScoreFileName, mode);
-    }
-    if (!file.is_open()) FailToOpen();
-    return file;
+// The start of the file, opened for reading and writing at once (created
+// empty when missing, never truncated); a file that cannot be opened, or is
+// no regular file, ends the program.
+std::string ReadTableBytes() {
+    std::string bytes;
+    if (!QrvReadDataFile(HighScoreFileName, TableReach, bytes)) FailToOpen();
+    return bytes;
 }
 
-// Splits the file into fields, reading it as it goes (a file of any size is
-// scanned without being held in memory). A field ends at the next "+" (taken,
-// not part of the field), at the end of the file, or after 80 characters; a
-// "+" right after 80 characters still closes that field. Past the end every
+// Splits the bytes into fields. A field ends at the next "+" (taken, not
+// part of the field), at the end of the bytes, or after 80 characters; a "+"
+// right after 80 characters still closes that field. Past the end every
 // field reads as empty.
 struct FieldReader {
-    std::streambuf* bytes;
+    std::string_view bytes;
+    std::size_t at = 0;
 
-    bool AtEnd() const { return bytes->sgetc() == std::char_traits<char>::eof(); }
+    bool AtEnd() const { return at >= bytes.size(); }
 
-    std::string Next() {
-        constexpr auto eof = std::char_traits<char>::eof();
-        std::string field;
-        int c = bytes->sgetc();
-        while (c != eof && c != '+' && field.size() < FieldLimit) {
-            field += char(c);
-            c = bytes->snextc();
-        }
-        if (c == '+') bytes->sbumpc();
+    std::string_view Next() {
+        const std::size_t start = at;
+        while (at < bytes.size() && bytes[at] != '+' && at - start < FieldLimit) ++at;
+        const std::string_view field = bytes.substr(start, at - start);
+        if (at < bytes.size() && bytes[at] == '+') ++at;
         return field;
     }
 };
@@ -124,48 +137,100 @@ void AppendEntry(std::string& out, const char* name, std::uint32_t score) {
     out += '+';
 }
 
-}  // namespace
-
-void CountHighScores() {
-    std::fstream file = OpenHighScoreFile();
-    HighScoreCount = 0;
-    FieldReader fields{file.rdbuf()};
-    // Once ten marks are found the rest cannot change the count.
-    while (HighScoreCount < HighScoreEntries && !fields.AtEnd()) {
-        if (fields.Next() == "?") ++HighScoreCount;
+// The number of fields exactly "?", at most 10. Once ten marks are found the
+// rest cannot change the count.
+int CountMarks(std::string_view bytes) {
+    int count = 0;
+    FieldReader fields{bytes};
+    while (count < HighScoreEntries && !fields.AtEnd()) {
+        if (fields.Next() == "?") ++count;
     }
+    return count;
 }
 
-void ReadHighScores() {
-    std::fstream file = OpenHighScoreFile();
-    FieldReader fields{file.rdbuf()};
-    const int count = ClampedCount();
+void ReadEntries(std::string_view bytes, int count, HighScoreEntry* into) {
+    FieldReader fields{bytes};
     for (int i = 0; i < count; ++i) {
         fields.Next();  // the entry mark, not examined
-        CopyName(HighScoreTable[i].name, fields.Next());
-        HighScoreTable[i].score = ScoreFromField(fields.Next());
+        CopyName(into[i].name, fields.Next());
+        into[i].score = ScoreFromField(fields.Next());
     }
 }
 
-void WriteHighScores() {
+std::string TableBytes(const HighScoreEntry* entries, int count) {
     std::string out;
-    const int count = ClampedCount();
     if (count == 0) {
         for (int i = 0; i < HighScoreEntries; ++i) AppendEntry(out, DefaultName, DefaultScore);
     } else {
-        for (int i = 0; i < count; ++i)
-            AppendEntry(out, HighScoreTable[i].name, HighScoreTable[i].score);
+        for (int i = 0; i < count; ++i) AppendEntry(out, entries[i].name, entries[i].score);
     }
     out.append(TrailerSpaces, ' ');
+    return out;
+}
 
-    {
-        std::fstream file = OpenHighScoreFile();
-        file.seekp(0);
-        file.write(out.data(), std::streamsize(out.size()));
+bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b) {
+    return a.score == b.score && std::strncmp(a.name, b.name, sizeof a.name) == 0;
+}
+
+void RememberFile(const std::string& bytes, const HighScoreEntry* table, int count) {
+    Synced.known = true;
+    Synced.bytes = bytes;
+    Synced.count = count;
+    std::copy(table, table + count, Synced.table);
+}
+
+// The file holds another copy's table: it becomes the table, with the
+// entries this copy has added since it last read or wrote the file sorted in
+// below those of equal score (as a new entry always is). The table keeps the
+// larger of the two sizes.
+void MergeWithFile(const std::string& bytes) {
+    HighScoreEntry merged[2 * HighScoreEntries] = {};
+    const int onDisk = CountMarks(bytes);
+    ReadEntries(bytes, onDisk, merged);
+    int n = onDisk;
+    bool matched[HighScoreEntries] = {};
+    const int count = ClampedCount();
+    for (int i = 0; i < count; ++i) {
+        bool known = false;
+        for (int j = 0; j < Synced.count && !known; ++j) {
+            if (!matched[j] && SameEntry(HighScoreTable[i], Synced.table[j])) matched[j] = known = true;
+        }
+        if (!known) merged[n++] = HighScoreTable[i];
     }
-    // Old content past the 64 spaces would be read again at the next start (a
-    // "?" field in it counts as an entry), so the file ends after them.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(HighScoreFileName, ec);
-    if (!ec && size > out.size()) std::filesystem::resize_file(HighScoreFileName, out.size(), ec);
+    std::stable_sort(merged, merged + n,
+                     [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; });
+    const int kept = std::min({n, std::max(onDisk, count), HighScoreEntries});
+    std::copy(merged, merged + kept, HighScoreTable);
+    HighScoreCount = kept;
+    // The file as this copy has now seen it, for the next merge.
+    Synced.known = true;
+    Synced.bytes = bytes;
+    Synced.count = onDisk;
+    ReadEntries(bytes, onDisk, Synced.table);
+}
+
+}  // namespace
+
+void CountHighScores() { HighScoreCount = CountMarks(ReadTableBytes()); }
+
+void ReadHighScores() {
+    const std::string bytes = ReadTableBytes();
+    const int count = ClampedCount();
+    ReadEntries(bytes, count, HighScoreTable);
+    RememberFile(bytes, HighScoreTable, count);
+}
+
+void WriteHighScores() {
+    std::string written;
+    auto change = [&written](const std::string& onDisk) {
+        if (Synced.known && onDisk != Synced.bytes) MergeWithFile(onDisk);
+        written = TableBytes(HighScoreTable, ClampedCount());
+        return written;
+    };
+    std::string why;
+    switch (QrvUpdateDataFile(HighScoreFileName, TableReach, change, &why)) {
+    case plat::FileUpdate::CannotOpen: FailToOpen();
+    case plat::FileUpdate::CannotWrite: ShowErrorBox((SaveFailed + why).c_str()); break;
+    case plat::FileUpdate::Done: RememberFile(written, HighScoreTable, ClampedCount()); break;
+    }
 }

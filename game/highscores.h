@@ -6,8 +6,8 @@
 // name entry and display (highscore_table.cpp).
 // Depends on: the C++ standard library for the file; qrv.h, the pictures of
 // screens.h and the game's Score (rules.h) for the screens.
-// Does not: keep the file open between operations, lock it, or read it again
-// after start-up (the table in memory is the master once the game runs).
+// Does not: keep the file open between operations, or read it again after
+// start-up except to merge another copy's entries when it writes.
 #pragma once
 
 #include <cstdint>
@@ -30,16 +30,22 @@ extern std::int32_t HighScoreCount;  // 0 .. 10
 
 // The file. Each operation opens "vorpel.dat" in the working directory for
 // reading and writing without truncating it (creating it when missing) and
-// closes it before it returns; when it cannot be opened, "File Opened Failed !"
-// goes to the standard output and the program ends with exit status 1.
+// closes it before it returns; when it cannot be opened, or is no regular
+// file, "File Opened Failed !" goes to the standard output and the program
+// ends with exit status 1. Only the start of the file that ten entries can
+// reach is read.
 
 // HighScoreCount = the number of fields exactly "?" in the file, at most 10.
 void CountHighScores();
 // Reads HighScoreCount entries from the start of the file into slots
 // 0 .. HighScoreCount - 1; scores above 99999999 read as 99999999.
 void ReadHighScores();
-// Writes slots 0 .. HighScoreCount - 1 (ten default entries "Empty" 1000 when
-// the table is empty), then 64 spaces, and cuts the file off after them.
+// Replaces the file with slots 0 .. HighScoreCount - 1 (ten default entries
+// "Empty" 1000 when the table is empty), then 64 spaces. When another copy of
+// the game has written the file since this one last read or wrote it, the
+// entries this copy added meanwhile are first merged into the file's table,
+// which becomes the table in memory. A failed write leaves the file as it
+// was and shows the error box; the game goes on.
 void WriteHighScores();
 
 // Ranking and screens.

@@ -37,10 +37,41 @@ const CreditLine CreditLines[] = {
 
 }  // namespace
 
-void WaitForClick() {
+namespace {
+
+// A click screen opened from inside another one's wait (a View Hi-Scores or
+// About command dispatched there) is drawn and held at once, as before, but
+// does not open a wait of its own inside the running one: the running wait
+// takes one more click for it. Each screen thus still takes its own click,
+// innermost first, and any number of queued commands needs no more stack
+// than one.
+int ClickWaitsOwed = 0;
+bool ClickWaitRunning = false;
+
+void WaitForOneClick() {
     float x = 0, y = 0;
     int left = 0, middle = 0, right = 0;
     while (left != 2 && middle != 2 && right != 2) WaitMouseClick(x, y, left, middle, right);
+}
+
+}  // namespace
+
+void WaitForClick() {
+    ++ClickWaitsOwed;
+    if (ClickWaitRunning) return;
+    // A new game started from inside the wait (Restart) unwinds through it,
+    // and the waits it owed end with it.
+    struct Running {
+        Running() { ClickWaitRunning = true; }
+        ~Running() {
+            ClickWaitRunning = false;
+            ClickWaitsOwed = 0;
+        }
+    } running;
+    while (ClickWaitsOwed > 0) {
+        WaitForOneClick();
+        --ClickWaitsOwed;
+    }
 }
 
 void ShowTitle() {

@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plat {
 namespace ui {
@@ -74,7 +75,14 @@ const Settings& CurrentSettings();
 // One line of the event log: "T " then the formatted text. Nothing when
 // PLAT_LOG is not set.
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A piece of the run's evidence (the log, a snapshot) could not be written:
+// `what` says which. The run then ends with status 2, and Exit names each on
+// standard error, so that a missing record never passes for a good run.
+void NoteEvidenceLost(const std::string& what);
 std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escaped
+// A value or token of the user's for an error message: control bytes escaped
+// (\t, \n, \r, \xNN), and cut after 256 bytes with "..." after it.
+std::string TokenForMessage(std::string_view text);
 
 // ---------------------------------------------------------------- keyboard layout
 

@@ -21,6 +21,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace plat {
 
@@ -91,6 +93,39 @@ void SeedRandom(std::uint32_t seed);
 int Random();  // 0..32767
 constexpr int RandomMax = 32767;
 int MulDiv(int number, int numerator, int denominator);  // rounded, halves away from 0
+
+// ---------------------------------------------------------------- files
+
+// Reads at most `limit` bytes from the start of the file `path`. Only a
+// regular file is read: a folder, a pipe or a device (also through a link)
+// fails as a missing file does, and nothing waits on one. `forWriting`: the
+// file is opened for reading and writing and created empty when missing, so
+// that a file that cannot be written fails too.
+bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool forWriting);
+
+// A file replaced whole: the new content goes to a temporary file beside the
+// file (beside a symbolic link's target, which is what gets replaced), is
+// flushed to the disk and renamed over the old file. The old file stays as
+// it was until then, and after any failure. A device or a pipe is written
+// in place instead. Begin: null when no file can be made there, with the
+// reason in *why. Finish and Abandon end the
+// replacement; Finish is false, with the reason, when the new content could
+// not be written.
+struct FileReplacement;
+FileReplacement* BeginFileReplacement(const char* path, std::string* why);
+bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why);
+void AbandonFileReplacement(FileReplacement* r);
+
+// Reads the start of `path` (as ReadFileStart for writing), hands it to
+// `change` and replaces the file with what that returns, holding an
+// exclusive lock from the read to the replacement that every process
+// updating the file this way waits for: updates follow one another, each
+// from the content the last one left. CannotOpen: the file cannot be opened
+// or is no regular file, and nothing was changed; CannotWrite: the
+// replacement failed (reason in *why) and the file is as it was.
+enum class FileUpdate { Done, CannotOpen, CannotWrite };
+FileUpdate UpdateFile(const char* path, std::size_t limit,
+                      const std::function<std::string(const std::string&)>& change, std::string* why);
 
 // ---------------------------------------------------------------- resources
 

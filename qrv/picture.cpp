@@ -69,6 +69,12 @@ void ResetPictureFileDialog(std::uint32_t flags) {
     ShowError(text, -1);
 }
 
+// The same for a file being replaced: the old one stays as it was.
+[[noreturn]] void FailWithReplacement(plat::FileReplacement* file, const char* text) {
+    plat::AbandonFileReplacement(file);
+    ShowError(text, -1);
+}
+
 // Reads the BMP file PictureFileName names into `picture`.
 void ReadPictureFile(Picture& picture) {
     std::FILE* file = std::fopen(PictureFileName, "rb");
@@ -190,9 +196,12 @@ void SavePicture(const Picture& picture) {
     ResetPictureFileDialog(SaveFlags);
     plat::GetSaveFileName(PictureFileDialog);  // a cancelled dialog keeps the last name
 
-    std::FILE* file = std::fopen(PictureFileName, "wb");
+    // The file is replaced whole: until the new one is complete on the disk
+    // an existing file keeps its content, also when the writing fails.
+    plat::FileReplacement* file = plat::BeginFileReplacement(PictureFileName, nullptr);
     if (file == nullptr) ShowError(OpenWriteFailed, -1);
-    if (picture.bitmap == nullptr) FailWithFile(file, BitmapIoFailed);
+    auto fail = [file] { FailWithReplacement(file, BitmapIoFailed); };
+    if (picture.bitmap == nullptr) fail();
 
     // The file's bit count follows the bitmap's: up to 8 bits with a table of
     // 2, 16 or 256 colours, above that the bitmap's own depth without one.
@@ -225,7 +234,7 @@ void SavePicture(const Picture& picture) {
         std::vector<std::uint8_t> pixels(std::size_t(imageSize), 0);
         const int lines = plat::GetDibBits(picture.context, picture.bitmap, 0, dims.height,
                                            pixels.data(), pixels.size(), info);
-        if (lines != dims.height) FailWithFile(file, BitmapIoFailed);
+        if (lines != dims.height) fail();
         std::uint8_t table[bmpfile::MaxColours * 4] = {};
         for (std::size_t i = 0; i < colours; ++i) {
             table[4 * i] = info.colours[i].blue;
@@ -235,11 +244,10 @@ void SavePicture(const Picture& picture) {
         fileBytes = bmpfile::WriteBmp(dims.width, dims.height, bitCount, table, colours,
                                        pixels.data(), pixels.size());
     } catch (const std::bad_alloc&) {
-        FailWithFile(file, BitmapIoFailed);
+        fail();
     }
-    const bool written = std::fwrite(fileBytes.data(), 1, fileBytes.size(), file) == fileBytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) ShowError(BitmapIoFailed, -1);
+    if (!plat::FinishFileReplacement(file, fileBytes.data(), fileBytes.size(), nullptr))
+        ShowError(BitmapIoFailed, -1);
 }
 
 void LoadPictureFile(Picture& picture, const char* fileName) {

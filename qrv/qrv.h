@@ -53,6 +53,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "plat.h"
 
@@ -351,3 +353,11 @@ void QrvPostQuitMessage(int exitCode);
 // Ends the process with `status` (the platform's exit: stdio flushed, the
 // status logged in headless runs).
 [[noreturn]] void QrvExit(int status);
+// A program's own data file: the start of it read safely (only a regular
+// file, at most `limit` bytes, opened for reading and writing and created
+// when missing), and an update under a lock shared with other copies of the
+// program that replaces the file whole (plat::ReadFileStart, plat::UpdateFile).
+bool QrvReadDataFile(const char* path, std::size_t limit, std::string& out);
+plat::FileUpdate QrvUpdateDataFile(const char* path, std::size_t limit,
+                                   const std::function<std::string(const std::string&)>& change,
+                                   std::string* why);

@@ -2,9 +2,9 @@
 // its scale, and drawing one glyph with the package's pen operations.
 //
 // Depends on: qrv.h (MovePen, DrawLineTo, ShowError), strokefont.h (reading
-// the file and walking a glyph), the C standard library's files.
+// the file and walking a glyph), the platform's safe file reading.
 // Does not: advance the text position (WriteText in font.cpp does).
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "qrv.h"
@@ -18,6 +18,9 @@ static_assert(strokefont::GlyphCount == 255 && strokefont::GlyphBytes == 40);
 namespace {
 
 constexpr const char* StrokeFontFile = "Tavs1.f";
+// Far more than 255 lines of glyphs need, even with long lines between
+// them; what lies further is never read.
+constexpr std::size_t StrokeFontReach = 16 * 1024 * 1024;
 // The message names the file as it was once called.
 constexpr const char* StrokeFontMissing =
     "Cannot find file: Tavs1.fon in same directory as application";
@@ -35,26 +38,25 @@ struct PenSink : strokefont::StrokeSink {
 }  // namespace
 
 void LoadStrokeFont() {
-    std::FILE* file = std::fopen(StrokeFontFile, "rb");
-    if (file == nullptr) ShowError(StrokeFontMissing, 0);
+    // Only a regular file is read (a folder, a pipe or a device is missing as
+    // far as the font goes), and no further than its first 16 megabytes.
+    std::string file;
+    if (!plat::ReadFileStart(StrokeFontFile, StrokeFontReach, file, false)) ShowError(StrokeFontMissing, 0);
     // Lines can be of any length: of each line only the bytes the reader can
     // use are kept (38 letters and a carriage return), and reading stops
     // after the 255th line, so the buffer never outgrows 255 x 40 bytes.
     std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    std::size_t lines = 0, column = 0, got = 0;
-    while (lines < 255 && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        for (std::size_t i = 0; i < got && lines < 255; ++i) {
-            if (chunk[i] == '\n') {
-                bytes.push_back('\n');
-                ++lines;
-                column = 0;
-            } else if (column++ < std::size_t(strokefont::MaxLetters) + 1) {
-                bytes.push_back(chunk[i]);
-            }
+    std::size_t lines = 0, column = 0;
+    for (std::size_t i = 0; i < file.size() && lines < 255; ++i) {
+        const unsigned char c = static_cast<unsigned char>(file[i]);
+        if (c == '\n') {
+            bytes.push_back('\n');
+            ++lines;
+            column = 0;
+        } else if (column++ < std::size_t(strokefont::MaxLetters) + 1) {
+            bytes.push_back(c);
         }
     }
-    std::fclose(file);
     strokefont::ParseStrokeFont(bytes.data(), bytes.size(), StrokeGlyphs);
     FontNumber = -1;
     StrokeCellWidth = 8;

@@ -22,6 +22,8 @@ std::vector<std::unique_ptr<Window>>& Windows();
 // PLAT_LOG when the file cannot be written.
 bool OpenLog(const std::string& path, std::string* error);
 void CloseLog();
+// What NoteEvidenceLost was told, in order (each text once).
+const std::vector<std::string>& LostEvidence();
 
 // Back to the state of a fresh process (tests start the layer more than once
 // when a test binary runs all its tests in one process).

@@ -4,22 +4,38 @@
 // complete up to the last event whatever way the process ends.
 #include "core.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plat {
 namespace {
 struct LogState {
     std::FILE* file = nullptr;
+    std::string path;
+    std::vector<std::string> lost;  // evidence that could not be written, each named once
 };
 LogState& State() {
     static LogState* s = new LogState;
     return *s;
 }
+
+void LogFailed() {
+    NoteEvidenceLost("PLAT_LOG: cannot write '" + TokenForMessage(State().path) + "'; the log is incomplete");
 }
+}  // namespace
+
+void NoteEvidenceLost(const std::string& what) {
+    auto& lost = State().lost;
+    if (std::find(lost.begin(), lost.end(), what) == lost.end()) lost.push_back(what);
+}
+
+const std::vector<std::string>& core::LostEvidence() { return State().lost; }
 
 bool core::OpenLog(const std::string& path, std::string* error) {
     CloseLog();
+    State().lost.clear();
     if (path.empty()) return true;
+    State().path = path;
     State().file = std::fopen(path.c_str(), "w");
     if (!State().file) {
         if (error) *error = "PLAT_LOG: cannot write '" + path + "'";
@@ -29,7 +45,7 @@ bool core::OpenLog(const std::string& path, std::string* error) {
 }
 
 void core::CloseLog() {
-    if (State().file) std::fclose(State().file);
+    if (State().file && std::fclose(State().file) != 0) LogFailed();
     State().file = nullptr;
 }
 
@@ -41,7 +57,7 @@ void Log(const char* format, ...) {
     std::vfprintf(State().file, format, args);
     va_end(args);
     std::fputc('\n', State().file);
-    std::fflush(State().file);
+    if (std::fflush(State().file) != 0 || std::ferror(State().file)) LogFailed();
 }
 
 std::string QuoteForLog(const std::string& text) {

@@ -38,13 +38,15 @@ template <class T> bool ParseNumber(const char* text, T& out) {
     if (end - text > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text += 2;
         base = 16;
+        // A hexadecimal number has no sign of its own ("0x-5" is no number).
+        if (*text == '-' || *text == '+') return false;
     }
     auto [p, ec] = std::from_chars(text, end, out, base);
     return ec == std::errc() && p == end;
 }
 
 bool Fail(std::string* error, const char* name, const char* value, const char* expected) {
-    if (error) *error = std::string(name) + ": '" + value + "' is not " + expected;
+    if (error) *error = std::string(name) + ": '" + TokenForMessage(value) + "' is not " + expected;
     return false;
 }
 
@@ -157,9 +159,16 @@ void Exit(int status) {
     int shellStatus = int(unsigned(status) & 0xFFu);
     if (!p.exiting) {
         p.exiting = true;
+        // A run whose evidence is incomplete ends with status 2, whatever
+        // the program returned; the log (when it can be written) says so too.
+        if (!core::LostEvidence().empty()) shellStatus = 2;
         Log("exit %d", shellStatus);
         if (p.backend) p.backend->Shutdown();
         core::CloseLog();
+        if (!core::LostEvidence().empty()) {
+            shellStatus = 2;
+            for (const std::string& what : core::LostEvidence()) std::fprintf(stderr, "%s\n", what.c_str());
+        }
     }
     std::fflush(nullptr);
     std::exit(shellStatus);

@@ -131,13 +131,25 @@ private:
         while (next_ < events_.size() && events_[next_].time <= elapsed_) Carry(events_[next_++]);
     }
 
+    static void KeyDown(int key) { QueueInput(Msg{nullptr, MsgKeyDown, std::uintptr_t(key), 1, 0}); }
+    static void KeyUp(int key) {
+        QueueInput(Msg{nullptr, MsgKeyUp, std::uintptr_t(key), std::intptr_t(0xC0000001u), 0});
+    }
+
     void Carry(const ScriptEvent& e) {
         switch (e.kind) {
-        case ScriptEvent::KeyDown:
-            QueueInput(Msg{nullptr, MsgKeyDown, std::uintptr_t(e.key), 1, 0});
-            break;
-        case ScriptEvent::KeyUp:
-            QueueInput(Msg{nullptr, MsgKeyUp, std::uintptr_t(e.key), std::intptr_t(0xC0000001u), 0});
+        case ScriptEvent::KeyDown: KeyDown(e.key); break;
+        case ScriptEvent::KeyUp: KeyUp(e.key); break;
+        case ScriptEvent::Type:
+            for (char c : e.name) {
+                int code = 0;
+                bool shift = false;
+                if (!TypedKey(c, code, shift)) continue;  // the parser let none through
+                if (shift) KeyDown(vk::Shift);
+                KeyDown(code);
+                KeyUp(code);
+                if (shift) KeyUp(vk::Shift);
+            }
             break;
         case ScriptEvent::Command:
             if (Window* w = MainWindowOf()) PostMessage(w, MsgCommand, std::uintptr_t(e.command), 0);
@@ -156,13 +168,15 @@ private:
         case ScriptEvent::Minimize: QueueInput(Msg{nullptr, MsgUserMinimize, 0, 0, 0}); break;
         case ScriptEvent::Restore: QueueInput(Msg{nullptr, MsgUserRestore, 0, 0, 0}); break;
         case ScriptEvent::Close: QueueInput(Msg{nullptr, MsgUserClose, 0, 0, 0}); break;
-        case ScriptEvent::Reply: answers_.push_back(e.answer); break;
+        case ScriptEvent::Reply:
+            if (e.answer) answers_.push_back(*e.answer);
+            break;
         case ScriptEvent::Snapshot: {
             std::string folder = settings_.snapshots.empty() ? "." : settings_.snapshots;
             if (folder.back() != '/') folder += '/';
             std::string path = folder + e.name + ".bmp";
             if (WriteSnapshot(path, MainWindowOf(), Caret())) Log("snapshot %s", path.c_str());
-            else std::fprintf(stderr, "snapshot %s: cannot write the file\n", path.c_str());
+            else NoteEvidenceLost("snapshot " + TokenForMessage(path) + ": cannot write the file");
             break;
         }
         }
@@ -199,14 +213,9 @@ private:
 std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error) {
     std::vector<headless::ScriptEvent> events;
     if (!s.script.empty()) {
-        std::ifstream in(s.script, std::ios::binary);
-        if (!in) {
-            if (error) *error = "PLAT_SCRIPT: cannot read '" + s.script + "'";
-            return nullptr;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!headless::ParseScript(text.str(), events, error)) return nullptr;
+        std::string text;
+        if (!headless::ReadScriptFile(s.script, text, error)) return nullptr;
+        if (!headless::ParseScript(text, events, error)) return nullptr;
     }
     return std::make_unique<headless::HeadlessBackend>(s, std::move(events));
 }

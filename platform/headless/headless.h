@@ -6,6 +6,7 @@
 
 #include "backend.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,23 +21,40 @@ struct ScriptAnswer {
     bool bold = false, italic = false;
 };
 
-// One primitive event of a script: `key`, `type` and `click` come out as
-// their key and button messages, modifiers and all.
+// What a script may hold. A longer line or script, or one with more events,
+// is refused as a bad line.
+constexpr std::size_t ScriptLineLimit = 65536;          // bytes of one line
+constexpr std::size_t ScriptSizeLimit = 16 * 1024 * 1024;  // bytes of the script
+constexpr std::size_t ScriptEventLimit = 1000000;       // events after `key`, `click`
+
+// One event of a script: `key` and `click` come out as their key and button
+// messages, modifiers and all; `type` stays one event holding its text, whose
+// keys are made when it is carried out (TypedKey), so that a long line costs
+// its bytes and no more.
 struct ScriptEvent {
-    enum Kind { KeyDown, KeyUp, Command, MouseDown, MouseUp, MouseMove, Minimize, Restore, Close,
-                Reply, Snapshot } kind = KeyDown;
+    enum Kind { KeyDown, KeyUp, Type, Command, MouseDown, MouseUp, MouseMove, Minimize, Restore,
+                Close, Reply, Snapshot } kind = KeyDown;
     std::uint64_t time = 0;
     int line = 0;
     int key = 0;      // KeyDown, KeyUp: virtual-key code
     int command = 0;  // Command
     int x = 0, y = 0;
     int button = 0;   // 0 left, 1 middle, 2 right
-    ScriptAnswer answer;
-    std::string name;  // Snapshot
+    std::shared_ptr<const ScriptAnswer> answer;  // Reply
+    std::string name;  // Snapshot: the name; Type: the text
 };
+
+// The key of a character `type` can type, and whether Shift is held for it;
+// false for any other character.
+bool TypedKey(char c, int& code, bool& shift);
 
 // False with "script line N: REASON" in *error for the first bad line.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string* error);
+
+// The script file at `path`, read no further than the limits allow: false
+// with the reason in *error (a folder, an unreadable file, or
+// "script line N: ..." for a line or a script too long).
+bool ReadScriptFile(const std::string& path, std::string& text, std::string* error);
 
 // Writes the client area of `w` as shown (surface plus inverted caret) as a
 // 24-bit BMP. w null, hidden or minimised: an image of 0 x 0 pixels.

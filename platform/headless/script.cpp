@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <span>
+#include <string_view>
+
+#include <sys/stat.h>
 
 namespace plat::headless {
 namespace {
@@ -83,22 +87,23 @@ struct Parser {
     }
     // A key with its modifiers: down (modifiers first), up (modifiers last).
     bool KeySpec(const std::string& spec, bool down, bool up, std::string& why) {
-        std::string name = Lower(spec);
+        const std::string lower = Lower(spec);
+        std::string_view name = lower;
         std::vector<int> mods;
         for (bool found = true; found;) {
             found = false;
             for (const auto& m : Modifiers) {
-                std::size_t n = std::char_traits<char>::length(m.prefix);
-                if (name.size() > n && name.compare(0, n, m.prefix) == 0) {
+                const std::string_view prefix = m.prefix;
+                if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
                     mods.push_back(m.vk);
-                    name.erase(0, n);
+                    name.remove_prefix(prefix.size());
                     found = true;
                 }
             }
         }
-        int code = KeyCode(name, numLock);
+        int code = KeyCode(std::string(name), numLock);
         if (code < 0) {
-            why = "unknown key '" + spec + "'";
+            why = "unknown key '" + TokenForMessage(spec) + "'";
             return false;
         }
         if (down) {
@@ -111,27 +116,19 @@ struct Parser {
         }
         return true;
     }
-    bool Type(const std::string& text, std::string& why) {
+    // The text is checked here and typed when the event is carried out.
+    bool Type(std::string text, std::string& why) {
         for (char c : text) {
-            int code = -1;
+            int code = 0;
             bool shift = false;
-            if (c >= 'a' && c <= 'z') code = vk::KeyA + (c - 'a');
-            else if (c >= 'A' && c <= 'Z') code = vk::KeyA + (c - 'A'), shift = true;
-            else
-                for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
-                    if (c == k.plain) code = k.vk;
-                    else if (c == k.shifted) code = k.vk, shift = true;
-                    if (code >= 0) break;
-                }
-            if (code < 0) {
-                why = std::string("cannot type '") + c + "'";
+            if (!TypedKey(c, code, shift)) {
+                why = "cannot type '" + TokenForMessage(std::string_view(&c, 1)) + "'";
                 return false;
             }
-            if (shift) Key(ScriptEvent::KeyDown, vk::Shift);
-            Key(ScriptEvent::KeyDown, code);
-            Key(ScriptEvent::KeyUp, code);
-            if (shift) Key(ScriptEvent::KeyUp, vk::Shift);
         }
+        ScriptEvent e = Make(ScriptEvent::Type);
+        e.name = std::move(text);
+        out.push_back(std::move(e));
         return true;
     }
 };
@@ -179,7 +176,7 @@ bool Button(Words& w, ScriptEvent& e, std::string& why) {
     else if (b == "middle") e.button = 1;
     else if (b == "right") e.button = 2;
     else {
-        why = "unknown button '" + b + "' (left, middle or right)";
+        why = "unknown button '" + TokenForMessage(b) + "' (left, middle or right)";
         return false;
     }
     return true;
@@ -207,7 +204,7 @@ bool ParseAnswer(Words& w, ScriptAnswer& a, std::string& why) {
             ok = ec == std::errc() && p == c.data() + c.size();
         }
         if (!ok) {
-            why = "bad colour '" + c + "' (0xBBGGRR)";
+            why = "bad colour '" + TokenForMessage(c) + "' (0xBBGGRR)";
             return false;
         }
         a.colour = v;
@@ -237,7 +234,7 @@ bool ParseAnswer(Words& w, ScriptAnswer& a, std::string& why) {
         return true;
     } else {
         why = kind.empty() ? "answer needs ok, cancel, file, colour or font"
-                           : "unknown answer '" + kind + "'";
+                           : "unknown answer '" + TokenForMessage(kind) + "'";
         return false;
     }
     return true;
@@ -255,11 +252,11 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
     std::string t = w.Next();
     std::uint64_t time = 0;
     if (!ParseInt(t, time, std::uint64_t(1) << 52)) {
-        why = "bad time '" + t + "'";
+        why = "bad time '" + TokenForMessage(t) + "'";
         return false;
     }
     if (time < p.time) {
-        why = "time " + t + " goes backwards (the line before says " + std::to_string(p.time) + ")";
+        why = "time " + TokenForMessage(t) + " goes backwards (the line before says " + std::to_string(p.time) + ")";
         return false;
     }
     p.time = time;
@@ -275,7 +272,7 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
             return false;
         }
         if (!w.Done()) {
-            why = "unexpected '" + w.Rest() + "' after the key";
+            why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the key";
             return false;
         }
         return p.KeySpec(name, word != "keyup", word != "keydown", why);
@@ -300,7 +297,7 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
         e.kind = word == "mouseup" ? ScriptEvent::MouseUp : ScriptEvent::MouseDown;
         if (word == "click") {
             if (!w.Done()) {
-                why = "unexpected '" + w.Rest() + "' after the button";
+                why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the button";
                 return false;
             }
             p.out.push_back(e);
@@ -314,28 +311,56 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
                  : word == "restore" ? ScriptEvent::Restore : ScriptEvent::Close;
     } else if (word == "answer") {
         e.kind = ScriptEvent::Reply;
-        if (!ParseAnswer(w, e.answer, why)) return false;
+        auto answer = std::make_shared<ScriptAnswer>();
+        if (!ParseAnswer(w, *answer, why)) return false;
+        e.answer = std::move(answer);
     } else if (word == "snapshot") {
         e.kind = ScriptEvent::Snapshot;
         e.name = w.Next();
         if (!SnapshotName(e.name)) {
             why = e.name.empty() ? "snapshot needs a name"
-                                 : "bad snapshot name '" + e.name + "' (letters, digits, . _ -)";
+                                 : "bad snapshot name '" + TokenForMessage(e.name) +
+                                       "' (letters, digits, . _ -)";
             return false;
         }
     } else {
-        why = "unknown event '" + word + "'";
+        why = "unknown event '" + TokenForMessage(word) + "'";
         return false;
     }
     if (!w.Done()) {
-        why = "unexpected '" + w.Rest() + "' after the " + word + " event";
+        why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the " + word + " event";
         return false;
     }
-    p.out.push_back(e);
+    p.out.push_back(std::move(e));
     return true;
 }
 
+std::string LineError(int line, const std::string& why) {
+    return "script line " + std::to_string(line) + ": " + why;
+}
+
 }  // namespace
+
+bool TypedKey(char c, int& code, bool& shift) {
+    shift = false;
+    if (c >= 'a' && c <= 'z') {
+        code = vk::KeyA + (c - 'a');
+        return true;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        code = vk::KeyA + (c - 'A');
+        shift = true;
+        return true;
+    }
+    for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
+        if (c == k.plain || c == k.shifted) {
+            code = k.vk;
+            shift = c != k.plain;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string* error) {
     out.clear();
@@ -344,22 +369,84 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     while (i < text.size()) {
         std::size_t end = text.find('\n', i);
         if (end == std::string::npos) end = text.size();
+        ++p.line;
+        if (end - i > ScriptLineLimit) {
+            if (error)
+                *error = LineError(p.line, "longer than " + std::to_string(ScriptLineLimit) + " bytes");
+            out.clear();
+            return false;
+        }
         Words w;
         w.text = text.substr(i, end - i);
         i = end + 1;
-        ++p.line;
         if (auto hash = w.text.find('#'); hash != std::string::npos) w.text.erase(hash);
         for (char& c : w.text)
             if (c == '\r' || c == '\0') c = ' ';
         if (w.Done()) continue;
         std::string why;
-        if (!ParseLine(p, w, why)) {
-            if (error) *error = "script line " + std::to_string(p.line) + ": " + why;
+        bool ok = ParseLine(p, w, why);
+        if (ok && out.size() > ScriptEventLimit) {
+            ok = false;
+            why = "more than " + std::to_string(ScriptEventLimit) + " events in the script";
+        }
+        if (!ok) {
+            if (error) *error = LineError(p.line, why);
             out.clear();
             return false;
         }
     }
     return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string shown = "'";
+    shown += TokenForMessage(path);
+    shown += "'";
+    const std::string unreadable = "PLAT_SCRIPT: cannot read " + shown;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return fail(unreadable);
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return fail("PLAT_SCRIPT: " + shown + " is a folder, not a script");
+    }
+    // Read in pieces, so that an endless source (a device, a pipe) stops at
+    // the first line or byte past the limits.
+    text.clear();
+    int line = 1;
+    std::size_t lineStart = 0;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        if (n == 0) {
+            if (std::ferror(f)) ok = fail(unreadable);
+            break;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            if (buffer[k] == '\n') {
+                ++line;
+                lineStart = text.size() + k + 1;
+            }
+        }
+        text.append(buffer, n);
+        if (text.size() - lineStart > ScriptLineLimit) {
+            ok = fail(LineError(line, "longer than " + std::to_string(ScriptLineLimit) + " bytes"));
+            break;
+        }
+        if (text.size() > ScriptSizeLimit) {
+            ok = fail(LineError(line, "the script is longer than " + std::to_string(ScriptSizeLimit) +
+                                          " bytes"));
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!ok) text.clear();
+    return ok;
 }
 
 }  // namespace plat::headless

@@ -288,6 +288,12 @@ bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+        // A window destroyed from outside closes as by the user.
+        for (Win* win : wins_)
+            if (!win->w->destroyed && X11WindowDestroyed(e, win->sdl)) QueueInput({win->w, MsgUserClose, 0, 0, 0});
+        return;
+    }
     Uint32 id = WindowIdOf(e);
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) {
         // Keys belong to the topmost box or dialog while one is open (its
@@ -658,7 +664,7 @@ void SdlBackend::PlayWave(const WaveData* wave) { PlaySound(wave); }
 void SdlBackend::Shutdown() {
     StopAudio();
     for (Win* win : wins_) {
-        SDL_DestroyWindow(win->sdl);
+        if (!X11DisplayLost()) SDL_DestroyWindow(win->sdl);  // no display to ask
         delete win;
     }
     wins_.clear();

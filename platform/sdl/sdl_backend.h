@@ -116,7 +116,11 @@ void PlaySound(const WaveData* wave);
 void IdleAudio();  // pauses the device once a sound has ended
 void StopAudio();
 
-// x11_errors.cpp: X protocol errors are reported instead of ending the process.
+// x11_errors.cpp: X protocol errors are reported instead of ending the
+// process; a lost display ends it with status 0.
 void InstallX11ErrorHandler();
+bool X11DisplayLost();
+// `e` tells that another client destroyed the X window of `window`.
+bool X11WindowDestroyed(const SDL_Event& e, SDL_Window* window);
 
 }  // namespace plat::sdl

@@ -1,15 +1,24 @@
-// x11_errors.cpp - what the program does with an X protocol error.
+// x11_errors.cpp - what the program does with an X protocol error, a lost
+// display connection and a window destroyed by another client.
 //
 // Xlib's own handler ends the process at the first protocol error. On a
 // display without a window manager, focus and stacking requests can name a
 // window that has just gone (a box closing while its owner takes the
 // keyboard back); such an error is harmless, so it is reported on standard
-// error and the program goes on. A lost connection still ends the program
-// through Xlib's I/O error handler.
+// error and the program goes on. A lost connection (the desktop's end) ends
+// the program as a closed window does, with status 0, after a line on
+// standard error; nothing is asked of the display any more. A window that
+// another client destroys (a "close" that does not ask, as xdotool
+// windowclose does) is reported so that it closes as by the user.
 //
-// Depends on: Xlib (the library SDL's X11 driver uses). Kept apart from the
-// rest of the backend because Xlib's headers define names (Cursor,
-// CursorShape) that clash with the layer's own.
+// Depends on: Xlib (the library SDL's X11 driver uses), SDL's window-system
+// events. Kept apart from the rest of the backend because Xlib's headers
+// define names (Cursor, CursorShape) that clash with the layer's own.
+// The layer's header comes first: Xlib's macros would garble its names.
+#include "plat.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -17,6 +26,14 @@
 namespace plat::sdl {
 
 namespace {
+bool displayLost = false;
+
+int EndWithTheDisplay(Display*) {
+    displayLost = true;
+    std::fprintf(stderr, "the connection to the display was lost\n");
+    plat::Exit(0);
+}
+
 int ReportXError(Display* display, XErrorEvent* e) {
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
@@ -25,6 +42,22 @@ int ReportXError(Display* display, XErrorEvent* e) {
 }
 }  // namespace
 
-void InstallX11ErrorHandler() { XSetErrorHandler(ReportXError); }
+void InstallX11ErrorHandler() {
+    XSetErrorHandler(ReportXError);
+    XSetIOErrorHandler(EndWithTheDisplay);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool X11DisplayLost() { return displayLost; }
+
+bool X11WindowDestroyed(const SDL_Event& e, SDL_Window* window) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+           info.info.x11.window == x.xdestroywindow.window;
+}
 
 }  // namespace plat::sdl

@@ -87,6 +87,9 @@ public:
     }
     const std::filesystem::path& Dir() const { return dir_; }
     void Env(const std::string& name, const std::string& value) { env_.emplace_back(name, value); }
+    // Files the game writes may not grow past `bytes` (a write beyond fails
+    // as on a full disk; the process is not signalled).
+    void FileSizeLimit(rlim_t bytes) { fileSizeLimit_ = bytes; }
 
     // Runs the game with `script` (an empty script: no input at all).
     Run Play(const std::string& script, int wallSeconds = 120) {
@@ -108,6 +111,11 @@ public:
             setenv("PLAT_SNAPSHOTS", ".", 1);
             for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
             SanitizerSettings();
+            if (fileSizeLimit_ != RLIM_INFINITY) {
+                signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit limit {fileSizeLimit_, fileSizeLimit_};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -156,6 +164,7 @@ private:
 
     std::filesystem::path dir_;
     std::vector<std::pair<std::string, std::string>> env_;
+    rlim_t fileSizeLimit_ = RLIM_INFINITY;
 };
 
 }  // namespace e2e

@@ -16,11 +16,28 @@
 #include <string>
 
 #include "highscores.h"
+#include "qrv.h"
 
 // The reader ends the program through the package when the file cannot be
 // opened; in a private directory that never happens, so it is a fault here.
 [[noreturn]] void QrvExit(int status) {
     std::fprintf(stderr, "QrvExit(%d): the high-score file could not be opened\n", status);
+    std::abort();
+}
+
+// The package's data-file services are one platform call each
+// (qrv/runtime.cpp); the platform's file code is linked in with the reader.
+bool QrvReadDataFile(const char* path, std::size_t limit, std::string& out) {
+    return plat::ReadFileStart(path, limit, out, true);
+}
+plat::FileUpdate QrvUpdateDataFile(const char* path, std::size_t limit,
+                                   const std::function<std::string(const std::string&)>& change,
+                                   std::string* why) {
+    return plat::UpdateFile(path, limit, change, why);
+}
+// Writing in a private directory never fails, so the box is a fault here.
+void ShowErrorBox(const char* text) {
+    std::fprintf(stderr, "ShowErrorBox: %s\n", text);
     std::abort();
 }
 

@@ -14,8 +14,9 @@ set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
 case $name in
   bmpfile | strokefont) sources=("$src/qrv/$name.cpp") ;;
-  highscores) sources=("$src/game/highscore_file.cpp") ;;
-  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp") ;;
+  highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp") ;;
+  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
+           "$src/platform/core/message_token.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}

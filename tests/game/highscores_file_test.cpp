@@ -202,14 +202,36 @@ TEST_F(HighScoreFile, FieldsAreAtMostEightyCharacters) {
 }
 
 TEST_F(HighScoreFile, LongRunsWithoutSeparatorAreManyFields) {
-    // About two megabytes without "+", 26214 fields of 80; the mark after
-    // them counts, and the first entry is made of the first three runs.
-    WriteBytes(FileName, std::string(80 * 26214, '7') + "?+Late+5+");
+    // 2080 bytes without "+", 26 fields of 80; the mark after them counts,
+    // and the first entry is made of the first three runs.
+    WriteBytes(FileName, std::string(80 * 26, '7') + "?+Late+5+");
     CountHighScores();
     EXPECT_EQ(HighScoreCount, 1);
     ReadHighScores();
     EXPECT_STREQ(HighScoreTable[0].name, "77777777777");
     EXPECT_EQ(HighScoreTable[0].score, 99999999u);
+}
+
+TEST_F(HighScoreFile, OnlyTheStartThatTenEntriesCanReachIsRead) {
+    // Ten entries of three fields of 80 characters and their "+" end within
+    // 2430 bytes; a mark further in is never looked at, however large the
+    // file (here about two megabytes).
+    const std::string entry = "?+" + std::string(80, 'n') + "+" + std::string(80, '1') + "+";
+    std::string within;
+    for (int i = 0; i < 9; ++i) within += entry;
+    within += std::string(80, 'x') + "+?+";  // the tenth mark, well within
+    WriteBytes(FileName, within + std::string(80 * 26214, '7') + "?+Late+5+");
+    CountHighScores();
+    EXPECT_EQ(HighScoreCount, 10);
+    WriteBytes(FileName, std::string(2430, '7') + "?+Late+5+");
+    CountHighScores();
+    EXPECT_EQ(HighScoreCount, 0);
+    WriteBytes(FileName, std::string(2429, '7') + "?+Late+5+");
+    CountHighScores();
+    EXPECT_EQ(HighScoreCount, 0);  // the field is "7?": no mark
+    WriteBytes(FileName, std::string(2428, '7') + "+?+Late+5+");
+    CountHighScores();
+    EXPECT_EQ(HighScoreCount, 1);  // "?" is the field of the last byte read
 }
 
 TEST_F(HighScoreFile, MissingFieldsAtTheEndReadAsEmpty) {

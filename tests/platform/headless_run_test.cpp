@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 using namespace plat;
 using testsupport::HeadlessEnv;
@@ -95,12 +96,46 @@ TEST(HeadlessRun, UnusableSettingsStopTheProgramBeforeItStarts) {
         {"PLAT_SCRIPT", "/no/such/file", "PLAT_SCRIPT: cannot read '/no/such/file'"},
         {"PLAT_LOG", "/no/such/dir/log", "PLAT_LOG: cannot write '/no/such/dir/log'"},
         {"PLAT_BACKEND", "gdi", "PLAT_BACKEND: 'gdi' is not a backend"},
+        {"PLAT_SCRIPT", "/", "PLAT_SCRIPT: '/' is a folder, not a script"},
+        {"PLAT_TIME", "0x-5", "PLAT_TIME: '0x-5' is not a number of seconds"},
+        {"PLAT_TICK0", "0x+5", "PLAT_TICK0: '0x.5' is not a 32-bit tick count"},
     };
     for (const auto& c : cases) {
         HeadlessEnv env;
         setenv(c.name, c.value, 1);
         EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2), c.message) << c.name;
     }
+}
+
+// A run whose log or snapshots could not be written ends with status 2 and
+// says which, whatever the program returned.
+TEST(HeadlessRun, ARunWithoutItsEvidenceEndsWithStatus2) {
+    {
+        HeadlessEnv env("10 close\n");
+        setenv("PLAT_LOG", "/dev/full", 1);
+        EXPECT_EXIT(RunIt(Program), ExitedWithCode(2), "PLAT_LOG: cannot write '/dev/full'");
+    }
+    {
+        HeadlessEnv env("10 snapshot one\n15 snapshot two\n20 close\n");
+        const auto dir = std::filesystem::path(env.ScriptPath()).parent_path();
+        std::filesystem::create_directory(dir / "one.bmp");
+        setenv("PLAT_SNAPSHOTS", dir.c_str(), 1);
+        EXPECT_EXIT(RunIt(Program), ExitedWithCode(2), "snapshot .*/one.bmp: cannot write the file");
+        EXPECT_EQ(env.Events().back(), "exit 2");
+        // The other snapshot was written.
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / "two.bmp"));
+    }
+}
+
+TEST(HeadlessRun, AnUnusableValueIsCutAndItsControlBytesEscapedInTheMessage) {
+    HeadlessEnv env;
+    const std::string value = "\x1b[31m" + std::string(5000, 'w');
+    setenv("PLAT_DISPLAY", value.c_str(), 1);
+    EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2),
+                ::testing::AllOf(::testing::HasSubstr("PLAT_DISPLAY: '\\x1b[31m" + std::string(251, 'w') +
+                                                      "...' is not a display size WxH"),
+                                 ::testing::Not(::testing::HasSubstr(std::string(300, 'w'))),
+                                 ::testing::Not(::testing::HasSubstr("\x1b"))));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core_recorder.h"
 #include "headless/headless.h"
 #include "headless_env.h"
+#include "scratch_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,9 +27,21 @@ std::vector<ScriptEvent> Parse(const std::string& text) {
 // The key events as "+CODE" for down and "-CODE" for up.
 std::vector<std::string> Keys(const std::vector<ScriptEvent>& events) {
     std::vector<std::string> r;
-    for (const auto& e : events)
+    for (const auto& e : events) {
         if (e.kind == ScriptEvent::KeyDown || e.kind == ScriptEvent::KeyUp)
             r.push_back((e.kind == ScriptEvent::KeyDown ? "+" : "-") + std::to_string(e.key));
+        if (e.kind != ScriptEvent::Type) continue;
+        // A typed text: its keys as they are played.
+        for (char c : e.name) {
+            int code = 0;
+            bool shift = false;
+            EXPECT_TRUE(plat::headless::TypedKey(c, code, shift)) << c;
+            if (shift) r.push_back("+16");
+            r.push_back("+" + std::to_string(code));
+            r.push_back("-" + std::to_string(code));
+            if (shift) r.push_back("-16");
+        }
+    }
     return r;
 }
 
@@ -125,17 +138,17 @@ TEST(HeadlessScript, OtherEventsAndTheirArguments) {
     EXPECT_EQ(e[10].kind, ScriptEvent::Close);
     EXPECT_EQ(e[11].kind, ScriptEvent::Snapshot);
     EXPECT_EQ(e[11].name, "game-over_1.a");
-    EXPECT_EQ(e[12].answer.kind, ScriptAnswer::Ok);
-    EXPECT_EQ(e[13].answer.kind, ScriptAnswer::Cancel);
-    EXPECT_EQ(e[14].answer.kind, ScriptAnswer::File);
-    EXPECT_EQ(e[14].answer.text, "/tmp/some dir/pic.bmp");
-    EXPECT_EQ(e[15].answer.kind, ScriptAnswer::Colour);
-    EXPECT_EQ(e[15].answer.colour, 0x00FF80u);
-    EXPECT_EQ(e[16].answer.kind, ScriptAnswer::Font);
-    EXPECT_EQ(e[16].answer.text, "Courier New");
-    EXPECT_EQ(e[16].answer.points, 14);
-    EXPECT_TRUE(e[16].answer.bold);
-    EXPECT_TRUE(e[16].answer.italic);
+    EXPECT_EQ(e[12].answer->kind, ScriptAnswer::Ok);
+    EXPECT_EQ(e[13].answer->kind, ScriptAnswer::Cancel);
+    EXPECT_EQ(e[14].answer->kind, ScriptAnswer::File);
+    EXPECT_EQ(e[14].answer->text, "/tmp/some dir/pic.bmp");
+    EXPECT_EQ(e[15].answer->kind, ScriptAnswer::Colour);
+    EXPECT_EQ(e[15].answer->colour, 0x00FF80u);
+    EXPECT_EQ(e[16].answer->kind, ScriptAnswer::Font);
+    EXPECT_EQ(e[16].answer->text, "Courier New");
+    EXPECT_EQ(e[16].answer->points, 14);
+    EXPECT_TRUE(e[16].answer->bold);
+    EXPECT_TRUE(e[16].answer->italic);
 }
 
 TEST(HeadlessScript, BadLinesAreReportedWithTheirNumber) {
@@ -158,7 +171,7 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirNumber) {
         {"10 keyup", "script line 1: keyup needs a key name"},
         {"10 type", "script line 1: type needs a text"},
         {"10 type caf\xc3\xa9", "script line 1: cannot type '\xc3'"},
-        {"10 type a\tb", "script line 1: cannot type '\t'"},
+        {"10 type a\tb", "script line 1: cannot type '\\t'"},
         {"10 menu", "script line 1: menu needs a command number 0..65535"},
         {"10 menu 70000", "script line 1: menu needs a command number 0..65535"},
         {"10 menu 5 6", "script line 1: unexpected '6' after the menu event"},
@@ -184,6 +197,19 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirNumber) {
         {"10 snapshot ..", "script line 1: bad snapshot name '..' (letters, digits, . _ -)"},
         {"10 snapshot a b", "script line 1: unexpected 'b' after the snapshot event"},
         {std::string("10 key a\n20 key b\n\n# c\n30 key\0", 30), "script line 5: key needs a key name"},
+        // A long token is cut, control bytes are escaped.
+        {"10 fly\x01" + std::string(5000, 'y'),
+         "script line 1: unknown event 'fly\\x01" + std::string(252, 'y') + "...'"},
+        {"10 key \x1b[2J" + std::string(400, 'k'),
+         "script line 1: unknown key '\\x1b[2J" + std::string(252, 'k') + "...'"},
+        // Past the limits.
+        {"10 key a\n20 type " + std::string(65536, 'a'), "script line 2: longer than 65536 bytes"},
+        {"10 key a\n20 key " + [] {
+             std::string mods;
+             for (int i = 0; i < 12000; ++i) mods += "shift+";
+             return mods + "a";
+         }(),
+         "script line 2: longer than 65536 bytes"},
     };
     for (const auto& c : cases) {
         std::vector<ScriptEvent> events;
@@ -262,6 +288,72 @@ TEST(HeadlessSettings, UnusableValuesNameTheirVariable) {
     EXPECT_EQ(s.tick0, 0xFFFFFFF0u);
     unsetenv("PLAT_DISPLAY");
     unsetenv("PLAT_TICK0");
+}
+
+TEST(HeadlessScript, ATypedLineIsHeldAsItsTextAndTypedWhenPlayed) {
+    // A line just inside the limit holds one event of its own size; its keys
+    // come out only when it is carried out.
+    const std::string text(65536 - 8, 'z');
+    auto e = Parse("0 key a\n5 type " + text + "\n6 key b\n");
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[2].kind, ScriptEvent::Type);
+    EXPECT_EQ(e[2].time, 5u);
+    EXPECT_EQ(e[2].name, text);
+    EXPECT_EQ(Keys(e).size(), 4 + 2 * text.size());
+}
+
+TEST(HeadlessScript, ModifierPrefixesAreParsedInOneScan) {
+    // Modifiers up to the line limit: each is pressed around the key.
+    std::string mods;
+    for (int i = 0; i < 10000; ++i) mods += i % 3 == 0 ? "shift+" : i % 3 == 1 ? "ctrl+" : "alt+";
+    auto keys = Keys(Parse("0 key " + mods + "a\n"));
+    EXPECT_EQ(keys.size(), 2u * 10001);
+    EXPECT_EQ(keys[10000], "+65");
+}
+
+TEST(HeadlessScript, TooManyEventsAreRefused) {
+    std::string script;
+    for (int i = 0; i < 500001; ++i) script += "1 key a\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseScript(script, events, &error));
+    EXPECT_EQ(error, "script line 500001: more than 1000000 events in the script");
+    EXPECT_TRUE(events.empty());
+}
+
+// Reading a script file stops at the first line or byte past the limits,
+// whatever the file is.
+TEST(HeadlessScript, ScriptFilesAreReadWithinTheLimits) {
+    std::string text, error;
+    EXPECT_FALSE(plat::headless::ReadScriptFile("/dev/zero", text, &error));
+    EXPECT_EQ(error, "script line 1: longer than 65536 bytes");
+    EXPECT_TRUE(text.empty());
+
+    testsupport::ScratchDir dir;
+    EXPECT_FALSE(plat::headless::ReadScriptFile(dir.path().string(), text, &error));
+    EXPECT_EQ(error, "PLAT_SCRIPT: '" + dir.path().string() + "' is a folder, not a script");
+
+    const auto big = dir.path() / "big.txt";
+    {
+        std::string line = "1 key a\n";
+        std::string all;
+        while (all.size() <= plat::headless::ScriptSizeLimit) all += line;
+        std::FILE* f = std::fopen(big.c_str(), "wb");
+        std::fwrite(all.data(), 1, all.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(plat::headless::ReadScriptFile(big.string(), text, &error));
+    EXPECT_THAT(error, ::testing::StartsWith("script line "));
+    EXPECT_THAT(error, ::testing::EndsWith(": the script is longer than 16777216 bytes"));
+
+    const auto fine = dir.path() / "fine.txt";
+    {
+        std::FILE* f = std::fopen(fine.c_str(), "wb");
+        std::fputs("1 key a\n2 type hello\n", f);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(plat::headless::ReadScriptFile(fine.string(), text, &error)) << error;
+    EXPECT_EQ(text, "1 key a\n2 type hello\n");
 }
 
 TEST(HeadlessSettings, AMissingScriptIsReported) {

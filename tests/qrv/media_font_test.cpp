@@ -3,6 +3,9 @@
 // and the rectangle WriteText repaints.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -270,6 +273,43 @@ TEST(MediaStrokeFont, AMissingFileEndsTheProgramWithStatusZero) {
         m.env,
         "msgbox \"QRV Windows version 1\" \"Cannot find file: Tavs1.fon in same directory as application\" "
         "icon=error"));
+}
+
+// Whatever is called Tavs1.f and is not a regular file is a missing font:
+// nothing waits on a pipe or reads a device without end.
+class MediaStrokeFontNotAFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MediaStrokeFontNotAFile, IsAMissingFile) {
+    const std::string kind = GetParam();
+    MediaEnv m;
+    const std::string path = m.Path("Tavs1.f");
+    if (kind == "folder") std::filesystem::create_directory(path);
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    }
+    if (kind == "zero") std::filesystem::create_symlink("/dev/zero", path);
+    if (kind == "link_to_a_folder") std::filesystem::create_directory_symlink("/", path);
+    EXPECT_EXIT(SelectFont(-1), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env,
+        "msgbox \"QRV Windows version 1\" \"Cannot find file: Tavs1.fon in same directory as application\" "
+        "icon=error"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MediaStrokeFontNotAFile,
+                         ::testing::Values("folder", "fifo", "zero", "link_to_a_folder"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(MediaStrokeFont, ALargeFileIsReadOnlyAsFarAsItsGlyphs) {
+    // A sparse file of a terabyte: its first line holds the glyph of code 1,
+    // the rest is zero bytes that are never read.
+    MediaEnv m;
+    const std::string path = m.Path("Tavs1.f");
+    testsupport::WriteBytes(path, "APIX\n");
+    ASSERT_EQ(truncate(path.c_str(), off_t(1) << 40), 0);
+    SelectFont(-1);
+    EXPECT_STREQ(StrokeGlyphs[0], "APIX\n");
+    EXPECT_STREQ(StrokeGlyphs[1], "");
 }
 
 TEST(MediaStrokeFont, DrawsTheGlyphLinesOfTheFilesExamples) {

@@ -3,6 +3,9 @@
 // ImageMagick, refusals of malformed files, the dialogs' state).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -364,6 +367,51 @@ TEST(MediaPictureFile, ReportsAFileThatCannotBeOpenedForSaving) {
     EXPECT_EXIT(SavePicture(p), ::testing::ExitedWithCode(255), "");
     EXPECT_TRUE(mediatest::LogHas(
         m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for saving bitmap\" icon=error"));
+    FreePicture(p);
+}
+
+// Saving over an existing file on a full disk: the old file keeps its
+// content, the error box says the write failed, and nothing is left behind.
+TEST(MediaPictureFile, AFailedSaveLeavesTheOldFileAsItWas) {
+    MediaEnv m("0 answer file @DIR@/old.bmp\n", TestResources());
+    const std::string old = "the old picture";
+    WriteFile(m.Path("old.bmp"), old);
+    Picture p;
+    LoadPicture(p, PictureId);
+    const auto logSize = std::filesystem::file_size(m.env.Dir() / "events.log");
+    // Files may grow to a little past the log, short of the 1654 bytes of
+    // the picture's file: the log takes its lines, the picture fails.
+    const rlim_t limit = rlim_t(logSize) + 300;
+    ASSERT_LT(limit, 1654u);
+    auto saveOnAFullDisk = [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r;
+        r.rlim_cur = r.rlim_max = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+        SavePicture(p);
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env, "msgbox \"QRV Windows version 1\" \"Out of memory for writing bitmap\" icon=error"));
+    EXPECT_EQ(ReadFile(m.Path("old.bmp")), old);
+    for (const auto& entry : std::filesystem::directory_iterator(m.scratch.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".old.bmp"), std::string::npos) << entry.path();
+    FreePicture(p);
+}
+
+TEST(MediaPictureFile, SavingThroughASymbolicLinkReplacesItsTarget) {
+    MediaEnv m("0 answer file @DIR@/link.bmp\n", TestResources());
+    std::filesystem::create_directory(m.Path("pictures"));
+    WriteFile(m.Path("pictures/target.bmp"), "old");
+    std::filesystem::create_symlink("pictures/target.bmp", m.Path("link.bmp"));
+    Picture p;
+    LoadPicture(p, PictureId);
+    SavePicture(p);
+    EXPECT_TRUE(std::filesystem::is_symlink(m.Path("link.bmp")));
+    EXPECT_EQ(ReadFile(m.Path("pictures/target.bmp")).size(), 54u + 20 * 20 * 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.Path("pictures")),
+                            std::filesystem::directory_iterator()),
+              1);
     FreePicture(p);
 }
 

@@ -226,6 +226,23 @@ if [[ $case_name == game_* ]]; then
     key q
     ends 0
     ;;
+  game_windowclose)
+    # Another client destroys the window (as a desktop does at its end, or
+    # xdotool windowclose): the game ends as when the window is closed.
+    await 20 backdrop backdrop
+    xdotool windowclose "$G"
+    ends 0
+    ;;
+  game_displaylost)
+    # The display goes away under the game: it ends as when its window is
+    # closed, and says so.
+    await 20 backdrop backdrop
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=''
+    ends 0
+    grep -q 'the connection to the display was lost' err || fail "no line about the display"
+    ;;
   game_keys)
     # The O enters in a random column; it is moved towards the side with room.
     await 25 start o_at
