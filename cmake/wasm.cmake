@@ -8,6 +8,11 @@
 #
 # BRIXELFALL_WEB_DIR: where the page goes (index.html, the programs, the font
 # data and the licences).
+# The game leaves a finished game for the next one by an exception; wasm
+# builds catch none unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 set(BRIXELFALL_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Folder of the web page")
 set(BRIXELFALL_CACHE_DIR ${CMAKE_SOURCE_DIR}/build/cache CACHE PATH "Folder of fetched sources")
 file(MAKE_DIRECTORY ${BRIXELFALL_WEB_DIR})

@@ -17,6 +17,9 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   if (typeof process === 'object' && typeof require === 'function' && !(typeof window === 'object')) {
     var hostFs = require('fs');
+    // Standard output and error byte for byte, as the program wrote them.
+    var toFd = function(fd) { return function(c) { if (c !== null) hostFs.writeSync(fd, Buffer.from([c & 255])); }; };
+    FS.init(null, toFd(1), toFd(2));
     var own = ['dev', 'proc', 'sys', 'fonts'];
     hostFs.readdirSync('/').forEach(function(name) {
       if (own.indexOf(name) >= 0) return;
