@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     numLock: true,
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
-    buffers: new Map(),  // wave bytes' address -> AudioBuffer
+    buffers: {},       // wave bytes' address -> AudioBuffer
     scale: 1,
     barHeight: 0,
     width: 0,
@@ -210,7 +210,7 @@ mergeInto(LibraryManager.library, {
     var ctx = PlatWeb.audio;
     if (PlatWeb.source) { try { PlatWeb.source.stop(); } catch (err) {} PlatWeb.source = null; }
     if (!ctx || ctx.state !== 'running' || size <= 0) return;
-    var buffer = PlatWeb.buffers.get(samples);
+    var buffer = PlatWeb.buffers[samples];
     if (!buffer) {
       var bytes = bits === 16 ? 2 : 1;
       var frames = Math.floor(size / (bytes * channels));
@@ -224,7 +224,7 @@ mergeInto(LibraryManager.library, {
                                 : (HEAPU8[at] - 128) / 128;
         }
       }
-      PlatWeb.buffers.set(samples, buffer);
+      PlatWeb.buffers[samples] = buffer;
     }
     var src = ctx.createBufferSource();
     src.buffer = buffer;

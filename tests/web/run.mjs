@@ -1,0 +1,137 @@
+// run.mjs - the web tests: the game's page in headless Chromium, driven by
+// real key presses and mouse clicks, checked through the canvas.
+//
+// Usage: node run.mjs NAME   (ctest runs each NAME as a test labelled web)
+// Exit status 0 when the case holds, 1 with the reason otherwise. Every case
+// also fails when the page logged an error or threw.
+import {
+  start, openPage, until, grab, picture, differences, oInWell, canvasPoint, Well,
+} from './harness.mjs';
+
+const Home = '/home/web_user/brixelfall';
+
+// The parts of the backdrop that play draws over: the well, the preview box
+// and the counters' boxes.
+const PlayHoles = [
+  { x: 218, y: 0, width: 200, height: 402 },
+  { x: 55, y: 20, width: 100, height: 100 },
+  { x: 527, y: 20, width: 80, height: 88 },
+];
+
+function expect(cond, why) {
+  if (!cond) throw new Error(why);
+}
+
+// Waits for the first piece, an O, and moves it towards the side with room,
+// so that one key press must move it by exactly one column.
+async function firstO(tab) {
+  return until(tab, 'the first O in the well', (s) => oInWell(s));
+}
+
+const cases = {
+  // The title, pixel for pixel the picture, at a whole factor with square
+  // pixels; then the backdrop with the first piece, an O, at the top.
+  async title(env) {
+    const tab = await openPage(env);
+    const title = picture('title'), backdrop = picture('backdrop');
+    const shot = await until(tab, 'the title', (s) => differences(s, title) === 0 && s);
+    expect(shot.crisp, 'the title is not drawn with square pixels');
+    expect(shot.scale === 2, `the canvas has factor ${shot.scale} in a 1300 x 1000 window, not 2`);
+    // A page title shows runs of blanks as one.
+    expect(await tab.title() === '.:Brixelfall:. Version 1.1', `the page title is "${await tab.title()}"`);
+    await until(tab, 'the backdrop', (s) => differences(s, backdrop, 0, 0, PlayHoles) === 0);
+    const o = await firstO(tab);
+    expect(o.y < 100, `the first O is not at the top of the well (y=${o.y})`);
+    return tab;
+  },
+
+  // Each arrow press moves the O one column, 20 px; gravity moves it only down.
+  async arrows(env) {
+    const tab = await openPage(env);
+    const o = await firstO(tab);
+    const [toward, back, step] = o.x >= 80 ? ['ArrowLeft', 'ArrowRight', -20] : ['ArrowRight', 'ArrowLeft', 20];
+    for (const [key, x] of [[toward, o.x + step], [toward, o.x + 2 * step], [back, o.x + step]]) {
+      await tab.keyboard.press(key);
+      await until(tab, `the O at x=${x} after ${key}`, (s) => { const b = oInWell(s); return b && b.x === x; });
+    }
+    return tab;
+  },
+
+  // Game > Pause Game with real clicks shows the PAUSED banner over an empty
+  // well; choosing it again takes the banner away and play goes on.
+  async pause(env) {
+    const tab = await openPage(env);
+    await firstO(tab);
+    const paused = picture('paused');
+    await choosePauseGame(tab);
+    await until(tab, 'the PAUSED banner', (s) => differences(s, paused, 229, 162) === 0);
+    await choosePauseGame(tab);
+    await until(tab, 'the O again without the banner', (s) => differences(s, paused, 229, 162) > 0 && oInWell(s));
+    return tab;
+  },
+
+  // A game over with a name entered: the name is in the high-score file of
+  // the page's storage, and still there after the page is reloaded.
+  async reload(env) {
+    const tab = await openPage(env);
+    // A table every score beats, kept in the page's storage.
+    await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
+    const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
+    await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
+      FS.writeFile(file, text);
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), [`${Home}/vorpel.dat`, low]);
+    await tab.reload();
+    await firstO(tab);
+    // Every piece dropped where it enters, until the name is asked for: the
+    // name field shows (the caret blinks in it). A drop pressed just as the
+    // field came may type a blank before the name.
+    const field = picture('namefield');
+    for (;;) {
+      const s = await grab(tab);
+      if (s && differences(s, field, 222, 133) < field.width * field.height / 10) break;
+      await tab.keyboard.press('Space');
+      await tab.waitForTimeout(100);
+    }
+    await tab.keyboard.down('Shift');
+    await tab.keyboard.press('KeyA');
+    await tab.keyboard.up('Shift');
+    await tab.keyboard.type('da');
+    await tab.keyboard.press('Enter');
+    const stored = () => tab.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } },
+                                      `${Home}/vorpel.dat`);
+    const deadline = Date.now() + 30000;
+    while (!(await stored()).includes('Ada+')) {
+      expect(Date.now() < deadline, `the name never reached the high-score file: ${await stored()}`);
+      await tab.waitForTimeout(50);
+    }
+    await tab.reload();
+    await until(tab, 'the title after the reload', (s) => differences(s, picture('title')) === 0);
+    const after = await stored();
+    expect(after.includes('Ada+'), `after the reload the high-score file holds: ${after}`);
+    return tab;
+  },
+};
+
+async function choosePauseGame() {
+  throw new Error('the page has no menu bar yet');
+}
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: node run.mjs ${Object.keys(cases).join('|')}`);
+  process.exit(2);
+}
+const env = await start();
+let status = 0;
+try {
+  const tab = await cases[name](env);
+  if (tab.errors.length) throw new Error(`the page reported errors:\n${tab.errors.join('\n')}`);
+  console.log(`${name}: ok`);
+} catch (err) {
+  console.error(`${name}: ${err.message}`);
+  status = 1;
+} finally {
+  await env.close();
+}
+process.exit(status);
