@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     events: [],        // [kind, a, b, c, d] each; see web_backend.cpp
     numLock: true,
+    wake: null,        // ends plat_web_wait early
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
     buffers: {},       // wave bytes' address -> AudioBuffer
@@ -53,6 +54,23 @@ mergeInto(LibraryManager.library, {
       return [Math.floor(x), Math.floor(y)];
     },
 
+    // Modifier bits of an event: Shift 1, Ctrl 2, Alt 4, Num Lock 8, Caps Lock 16.
+    modsOf: function(e) {
+      var m = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+      if (typeof e.getModifierState === 'function') {
+        PlatWeb.numLock = e.getModifierState('NumLock');
+        if (e.getModifierState('CapsLock')) m |= 16;
+      }
+      return m | (PlatWeb.numLock ? 8 : 0);
+    },
+
+    // Buttons held: ours are left 1, middle 2, right 4; the DOM's left 1,
+    // right 2, middle 4.
+    heldOf: function(b) { return (b & 1) | (b & 4 ? 2 : 0) | (b & 2 ? 4 : 0); },
+
+    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held]:
+    // kinds 1 key down, 2 key up, 3 text (ch: the character), 4 button down,
+    // 5 button up, 6 motion, 7 resize, 8 focus lost.
     listen: function() {
       var q = PlatWeb.events;
       var wake = function() { if (PlatWeb.wake) { var w = PlatWeb.wake; PlatWeb.wake = null; w(); } };
@@ -61,10 +79,12 @@ mergeInto(LibraryManager.library, {
           if (PlatWeb.browserKey(e)) return;
           e.preventDefault();
           PlatWeb.startAudio();
-          if (typeof e.getModifierState === 'function') PlatWeb.numLock = e.getModifierState('NumLock');
-          var caps = typeof e.getModifierState === 'function' && e.getModifierState('CapsLock');
+          var mods = PlatWeb.modsOf(e);
           var vk = PlatWeb.virtualKey(e.code, e.key, PlatWeb.numLock);
-          if (vk) q.push([down ? 1 : 2, vk, e.repeat ? 1 : 0, caps ? 1 : 0, PlatWeb.numLock ? 1 : 0]);
+          var single = e.key && e.key.length === 1;
+          var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
+          if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
+          if (down && single && !e.ctrlKey && !e.altKey) q.push([3, 0, e.key.charCodeAt(0), mods, 0, 0, 0, 0]);
           wake();
         };
       };
@@ -72,28 +92,28 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keyup', key(false));
       var c = PlatWeb.canvas;
       var buttonOf = function(b) { return b === 0 ? 0 : b === 1 ? 1 : b === 2 ? 2 : -1; };
-      c.addEventListener('mousedown', function(e) {
-        e.preventDefault();
-        PlatWeb.startAudio();
-        var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
-        if (b >= 0) q.push([3, b, p[0], p[1], 0]);
-        wake();
-      });
-      window.addEventListener('mouseup', function(e) {
-        var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
-        if (b >= 0) q.push([4, b, p[0], p[1], 0]);
-        wake();
-      });
-      window.addEventListener('mousemove', function(e) {
-        var p = PlatWeb.pointOf(e);
-        var last = q.length ? q[q.length - 1] : null;
-        if (last && last[0] === 5) { last[2] = p[0]; last[3] = p[1]; }
-        else q.push([5, 0, p[0], p[1], 0]);
-        wake();
-      });
+      var mouse = function(kind) {
+        return function(e) {
+          var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
+          if (kind === 4) {
+            e.preventDefault();
+            PlatWeb.startAudio();
+            if (c.focus) c.focus();
+          }
+          if (kind !== 6 && b < 0) return;
+          var held = PlatWeb.heldOf(e.buttons);
+          var last = q.length ? q[q.length - 1] : null;
+          if (kind === 6 && last && last[0] === 6) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
+          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === 6 ? 0 : b, p[0], p[1], held]);
+          wake();
+        };
+      };
+      c.addEventListener('mousedown', mouse(4));
+      window.addEventListener('mouseup', mouse(5));
+      window.addEventListener('mousemove', mouse(6));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', function() { q.push([6, 0, 0, 0, 0]); wake(); });
-      window.addEventListener('blur', function() { q.push([7, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('resize', function() { q.push([7, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('blur', function() { q.push([8, 0, 0, 0, 0, 0, 0, 0]); wake(); });
     },
 
     // Virtual-key codes from the physical key (code), or from the key's
@@ -167,17 +187,14 @@ mergeInto(LibraryManager.library, {
     c.getContext('2d').putImageData(image, 0, 0, x, y, w, h);
   },
 
-  // The next DOM event into out[0..4]; 0 when none.
+  // The next DOM event into out[0..7]; 0 when none.
   plat_web_next_event__deps: ['$PlatWeb'],
   plat_web_next_event: function(out) {
     var e = PlatWeb.events.shift();
     if (!e) return 0;
-    for (var i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i];
+    for (var i = 0; i < 8; i++) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   },
-
-  plat_web_events_waiting__deps: ['$PlatWeb'],
-  plat_web_events_waiting: function() { return PlatWeb.events.length; },
 
   // Sleeps until an event comes or `ms` pass (asynchronous: the program
   // yields to the browser meanwhile).
@@ -238,8 +255,58 @@ mergeInto(LibraryManager.library, {
     if (PlatWeb.source) { try { PlatWeb.source.stop(); } catch (err) {} PlatWeb.source = null; }
   },
 
-  // The program has ended: the page says so.
-  plat_web_ended: function(status) {
-    if (Module['ended']) Module['ended'](status);
+  // The browser's file picker (asynchronous): the chosen file is copied
+  // into /tmp/opened and its path written to `path`. Returns its length, 0
+  // when nothing was chosen or the picker cannot be shown (browsers show it
+  // only soon after a key or click).
+  plat_web_pick_file: function(path, capacity) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (navigator.userActivation && !navigator.userActivation.isActive) { wakeUp(0); return; }
+      var input = document.createElement('input');
+      input.type = 'file';
+      var done = false;
+      var finish = function(n) { if (!done) { done = true; wakeUp(n); } };
+      input.addEventListener('cancel', function() { finish(0); });
+      input.addEventListener('change', function() {
+        var f = input.files && input.files[0];
+        if (!f) { finish(0); return; }
+        f.arrayBuffer().then(function(bytes) {
+          var name = '/tmp/opened/' + f.name.replace(/[\/\\]/g, '_');
+          if (lengthBytesUTF8(name) + 1 > capacity) { finish(0); return; }
+          try { FS.mkdirTree('/tmp/opened'); } catch (err) {}
+          FS.writeFile(name, new Uint8Array(bytes));
+          stringToUTF8(name, path, capacity);
+          finish(lengthBytesUTF8(name));
+        }, function() { finish(0); });
+      });
+      input.click();
+    });
+  },
+
+  // Once the program closes the file at `path` after writing it, the page
+  // offers it as a download.
+  plat_web_download_on_close: function(path) {
+    var file = UTF8ToString(path);
+    try { FS.mkdirTree(file.replace(/\/[^\/]*$/, '')); } catch (err) {}
+    if (!Module['downloads']) {
+      Module['downloads'] = {};
+      var close = FS.close;
+      FS.close = function(stream) {
+        var result = close.apply(this, arguments);
+        var name = stream.path;
+        if (name && Module['downloads'][name] && (stream.flags & 3)) {
+          delete Module['downloads'][name];
+          var blob = new Blob([FS.readFile(name)], { type: 'application/octet-stream' });
+          var a = document.createElement('a');
+          a.href = URL.createObjectURL(blob);
+          a.download = name.replace(/^.*\//, '');
+          document.body.appendChild(a);
+          a.click();
+          setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+        }
+        return result;
+      };
+    }
+    Module['downloads'][file] = true;
   },
 });

@@ -4,7 +4,7 @@
 // cues rely on.
 #include "bmp_image.h"
 #include "brixelfall_resources.h"
-#include "internal.h"
+#include "backend.h"
 
 #include <gtest/gtest.h>
 

@@ -183,3 +183,20 @@ export async function canvasPoint(tab, x, y, fromBar = false) {
     return { x: r.left + px * r.width / c.width, y: r.top + py * r.height / c.height };
   }, { x, y, fromBar, cw: Client.width, ch: Client.height });
 }
+
+// Waits until the frame's pixel (x, y) in the layer's pixels, counted from
+// the top of the menu bar, is `rgb`.
+export async function untilFrame(tab, what, x, y, rgb, limitMs = 60000) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    const got = await tab.evaluate(({ x, y, cw }) => {
+      const c = document.getElementById('screen');
+      const k = c.width / cw;
+      const d = c.getContext('2d').getImageData(x * k, y * k, 1, 1).data;
+      return d[0] << 16 | d[1] << 8 | d[2];
+    }, { x, y, cw: Client.width });
+    if (got === rgb) return;
+    if (Date.now() > end) throw new Error(`${what}: the pixel (${x}, ${y}) stays ${got.toString(16)}`);
+    await tab.waitForTimeout(50);
+  }
+}

@@ -5,7 +5,7 @@
 // Exit status 0 when the case holds, 1 with the reason otherwise. Every case
 // also fails when the page logged an error or threw.
 import {
-  start, openPage, until, grab, picture, differences, oInWell, canvasPoint, Well,
+  start, openPage, until, untilFrame, grab, picture, differences, oInWell, canvasPoint,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -113,8 +113,16 @@ const cases = {
   },
 };
 
-async function choosePauseGame() {
-  throw new Error('the page has no menu bar yet');
+// Game > Pause Game with two real clicks: the Game title, then, once its
+// popup is open (the title lit), the item (the popup's rows are 18 px below
+// its 3 px edge, under the 20 px bar).
+async function choosePauseGame(tab) {
+  const title = await canvasPoint(tab, 12, 10, true);
+  await tab.mouse.click(title.x, title.y);
+  await untilFrame(tab, 'the Game menu open', 3, 10, 0x000080);
+  const item = await canvasPoint(tab, 30, 20 + 3 + 2 * 18 + 9, true);
+  await tab.mouse.click(item.x, item.y);
+  await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
 }
 
 const name = process.argv[2];

@@ -1,155 +1,43 @@
-// internal.h - what the platform layer's modules share among themselves.
+// backend.h - the seam between the platform layer's core and its backends.
 //
-// The objects behind the opaque handles of plat.h (windows, device contexts,
-// bitmaps, pens, brushes, menus, icons), the settings, the event log, the
-// input queue the backends fill, and the one table of functions every backend
-// provides (Backend). Only files of platform/ include this header.
+// What a backend must give (class Backend) and what the core gives it back:
+// the settings it was started with, the event log, the input queue it fills,
+// the caret's state and the modal loop. A new backend is one folder with one
+// class deriving from Backend, made by a Make...Backend function that
+// program.cpp picks by PLAT_BACKEND.
+//
+// The order in which the core calls a backend:
+//   1. Make...Backend(settings): start (display, audio); null with a message
+//      when it cannot.
+//   2. While the program runs, in any order:
+//      - the clock: ReadTick whenever the program reads the tick count, Now
+//        for log lines, Sleep;
+//      - input: Pump(idle) each time the program looks at its queue (idle:
+//        the look found nothing), Wait when it blocks; the backend answers
+//        by queuing input (QueueInput) and user actions;
+//      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
+//        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
+//      - sound: PlayWave;
+//      - the desktop's widgets: TrackMenu when a window takes its menu-bar
+//        message, MessageBox and the dialogs when the program opens one. By
+//        default these are ui/'s, drawn on the frames and panels the backend
+//        gives (FrameOf, OpenPanel, ShowPanel, ClosePanel, ShowFrame,
+//        NextEvent, HeldButtons, Scale); a backend without a screen answers
+//        them itself (headless: from its script).
+//   3. Shutdown, once, before the process ends.
+// Depends on objects.h. Only files of platform/ include this header.
 #pragma once
 
-#include "plat.h"
+#include "objects.h"
 
-#include <cstdarg>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace plat {
-
-// ---------------------------------------------------------------- objects
-
-struct Instance {
-    ResourceTable table;
-};
-
-// A device bitmap: 32-bit 0x00RRGGBB pixels, rows top to bottom.
-struct Bitmap {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> px;
-    bool stock = false;  // the 1 x 1 default bitmap of memory contexts
-    std::uint32_t* Row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
-};
-
-struct Pen {
-    int style = PenSolid, width = 1;
-    Colour colour = 0;
-    bool stock = false;
-};
-
-struct Brush {
-    enum Kind { Solid, Hatch, Pattern, Null } kind = Solid;
-    Colour colour = 0;              // solid and hatch
-    int hatch = 0;                  // hatch style
-    std::uint32_t pattern[64] = {};  // pattern: 8 x 8 device pixels 0x00RRGGBB, row by row
-    bool stock = false;
-};
-
-struct FontFace;  // text.cpp: the FreeType face and glyph cache
-struct Font {
-    LogFont lf;
-    bool stock = false;
-    std::shared_ptr<FontFace> face;
-};
-
-struct Icon {
-    struct Image { int width = 0, height = 0; std::vector<std::uint32_t> argb; };
-    std::vector<Image> images;  // one per size
-    bool stock = false;
-};
-
-struct Cursor {
-    CursorShape shape = CursorShape::Arrow;
-};
-
-struct MenuItem {
-    std::string text;  // with its '&' mnemonic marker
-    int id = 0;
-    bool separator = false;
-    Menu* popup = nullptr;  // owned
-};
-struct Menu {
-    std::vector<MenuItem> items;
-};
-// The menu resource format, one statement a line, '#' comments:
-//   POPUP "&Game"         ... END
-//   MENUITEM "&Quit" 40003
-//   SEPARATOR
-// Null with a message in *error when the text is malformed.
-Menu* ParseMenu(const char* text, std::size_t size, std::string* error);
-
-struct Window;
-
-// A device context. Window contexts draw into their window's surface,
-// memory contexts into the bitmap selected into them; information contexts
-// draw nowhere.
-struct Dc {
-    enum Kind { Memory, WindowDc, Info } kind = Memory;
-    Window* window = nullptr;  // WindowDc
-    Bitmap* bitmap = nullptr;  // Memory: the selected bitmap (never null)
-    Bitmap defaultBitmap;      // Memory: the 1 x 1 bitmap selected at creation
-    Pen* pen = nullptr;
-    Brush* brush = nullptr;
-    Font* font = nullptr;
-    bool hasClip = false;
-    Rect clip;                 // the clip rectangle, when hasClip
-    bool inPaint = false;      // WindowDc between BeginPaint and EndPaint
-    Rect paintClip;            // the update rectangle while inPaint
-    Point pos;
-    int rop2 = Rop2CopyPen;
-    int bkMode = BkOpaque;
-    Colour bkColour = 0xFFFFFF;
-    Colour textColour = 0;
-    int polyFillMode = FillAlternate;
-    int graphicsMode = GraphicsCompatible;
-};
-Dc* NewWindowDc(Window* w);  // raster: a window context with the stock objects
-
-// Where a context draws: the pixels and the rectangle that may be written
-// (already cut to the bitmap). bmp null: nothing may be drawn.
-struct DrawTarget {
-    Bitmap* bmp = nullptr;
-    Rect clip;
-};
-DrawTarget TargetOf(Dc* dc);
-// Raster operations that wrote pixels through a window context report the
-// rectangle here (the core passes it on to the backend for presentation).
-void NoteSurfaceWrite(Dc* dc, const Rect& r);
-
-// A BMP file (file header included) as a device bitmap; null when unusable.
-Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
-// A BMP file decoded with its top byte kept (alpha of 32-bit files without
-// masks; 0 otherwise): pixels 0xAARRGGBB, rows top to bottom. fileSize is
-// the number of bytes the file takes (its size field when that is
-// consistent), so files stored back to back can be walked. False when the
-// bytes are not a usable BMP file.
-struct BmpImage {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> argb;
-    std::size_t fileSize = 0;
-};
-bool DecodeBmpFile(const unsigned char* data, std::size_t size, BmpImage& out);
-
-struct WindowClassData {
-    WindowClass wc;
-    std::string name;
-};
-
-struct Window {
-    WindowClassData* cls = nullptr;
-    std::string title;
-    std::uint32_t style = 0;
-    Instance* instance = nullptr;
-    Menu* menu = nullptr;        // the class menu, loaded at creation (owned)
-    int outerWidth = 0, outerHeight = 0;
-    int normalWidth = 0, normalHeight = 0;  // client size when not minimised
-    int clientWidth = 0, clientHeight = 0;  // 0 x 0 while minimised
-    bool visible = false, minimized = false, destroyed = false;
-    Bitmap surface;              // the window's pixels, normalWidth x normalHeight
-    bool hasUpdate = false, updateErase = false;
-    Rect update;                 // the update region's bounding rectangle
-    Dc* ownDc = nullptr;
-    bool destroying = false;     // between DestroyWindow's start and its MsgDestroy's end
-};
+namespace ui {
+struct Event;
+class Frame;
+}  // namespace ui
 
 // ---------------------------------------------------------------- caret
 
@@ -230,16 +118,6 @@ void SyncLockKeys(bool capsLock, bool numLock);
 // message met meanwhile is posted again and ends the loop.
 template <class Done> void ModalLoop(Done done);
 
-// ---------------------------------------------------------------- sound
-
-struct WaveData {
-    int rate = 0, channels = 0, bits = 0;  // PCM
-    const unsigned char* samples = nullptr;
-    std::size_t size = 0;  // bytes of samples
-};
-// Parses a RIFF WAVE file (fmt and data; other chunks passed over).
-bool ParseWave(const unsigned char* data, std::size_t size, WaveData& out);
-
 // ---------------------------------------------------------------- the backend
 
 enum class Answer { Ok, Cancel };
@@ -269,21 +147,44 @@ public:
     virtual void SurfaceChanged(Window* w, const Rect& r) = 0;  // pixels changed
     virtual void CaretChanged() = 0;
     virtual void CursorChanged(CursorShape shape) = 0;
-    // Tracks the window's menu modally (MsgMenuBar); returns the chosen
-    // command number or 0.
-    virtual int TrackMenu(Window* w, std::uintptr_t how) = 0;
-
-    // Modal boxes and dialogs; each runs its own loop (ModalLoop).
-    virtual void MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) = 0;
-    virtual Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]) = 0;
-    virtual Answer FontDialog(Window* owner, LogFont& font) = 0;
-    virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d) = 0;
 
     // Sound: null plays the short default sound.
     virtual void PlayWave(const WaveData* wave) = 0;
 
     // Called by Exit before the process ends.
     virtual void Shutdown() = 0;
+
+    // The desktop's widgets; each runs modally. The defaults are ui/'s,
+    // shown through the functions of the next group.
+    // Tracks the window's menu (MsgMenuBar); the chosen command number or 0.
+    virtual int TrackMenu(Window* w, std::uintptr_t how);
+    virtual void MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon);
+    virtual Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]);
+    virtual Answer FontDialog(Window* owner, LogFont& font);
+    virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d);
+
+    // Where ui/ draws. Sizes and positions are device pixels: the layer's
+    // own pixels times Scale().
+    virtual int Scale() { return 1; }
+    // The frame (menu bar above the client area) of a window; null: none.
+    virtual ui::Frame* FrameOf(Window*) { return nullptr; }
+    // While menu tracking runs it shows whole frame images of its own (bar,
+    // client pixels, open popups); null: tracking is over, show the window's
+    // own pixels and bar again.
+    virtual void ShowFrame(Window*, const Bitmap*) {}
+    // A box or dialog: a panel of its own of `size`, centred over the
+    // topmost panel open or else over the owner (null: the main window);
+    // `typing`: it takes typed text. Its number, 0 when none can be opened.
+    // Its events go to ui::PanelInput.
+    virtual int OpenPanel(Window*, const char*, Size, bool) { return 0; }
+    virtual void ShowPanel(int, const Bitmap&) {}
+    virtual void ClosePanel(int) {}
+    // Menu tracking's own loop: the next event of any frame or panel
+    // (ui::Event says whose), waiting for one when `wait`; false when there
+    // is none (wait: none can come).
+    virtual bool NextEvent(ui::Event&, bool /*wait*/) { return false; }
+    // The mouse buttons held now (1 << ui::Event::button).
+    virtual unsigned HeldButtons() { return 0; }
 };
 Backend& TheBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
