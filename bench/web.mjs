@@ -1,7 +1,9 @@
 // web.mjs - the page's figures for bench/run, in headless Chromium against
 // the local server: navigation to the title on the canvas, and the
 // processor use of the browser while the game waits for gravity with no
-// input. Prints "navigation_ms MEDIAN (ALL...)" and "cpu_percent VALUE SECONDS".
+// input. Prints "navigation_ms MEDIAN (ALL...)" and "cpu_percent PAGE SECONDS
+// (EACH PROCESS KIND...)": the page's own process (the renderer) and, for the
+// conditions, each kind of the browser's processes.
 //
 // The moment the title is on the canvas is taken inside the page: each put
 // of pixels on the canvas is followed by a look at sample pixels of the
@@ -32,7 +34,8 @@ function watchForTitle(samples) {
   };
 }
 
-// User and system time of the browser's processes, in clock ticks.
+// User and system time of the processes started by this one (the browser's),
+// in clock ticks.
 function browserTicks(rootPid) {
   const parents = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -43,12 +46,21 @@ function browserTicks(rootPid) {
       parents.set(Number(name), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
     } catch { /* gone */ }
   }
-  let sum = 0;
+  const byType = {};
   for (const [pid, p] of parents) {
-    for (let q = pid; q > 1; q = parents.get(q)?.ppid ?? 0)
-      if (q === rootPid) { sum += p.ticks; break; }
+    if (pid === rootPid) continue;
+    for (let q = pid; q > 1; q = parents.get(q)?.ppid ?? 0) {
+      if (q !== rootPid) continue;
+      let type = 'browser';
+      try {
+        const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+        if (m) type = m[1];
+      } catch { /* gone */ }
+      byType[type] = (byType[type] || 0) + p.ticks;
+      break;
+    }
   }
-  return sum;
+  return byType;
 }
 
 const env = await start();
@@ -69,14 +81,16 @@ try {
   // After the title the game waits for gravity; nothing is pressed.
   const tab = await openPage(env);
   await until(tab, 'the first O', (s) => oInWell(s));
-  const pid = env.browser.process()?.pid;
+  const pid = process.pid;
   const hz = Number(process.env.CLK_TCK) || 100;
   const seconds = 20;
   const t0 = process.hrtime.bigint(), c0 = browserTicks(pid);
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const t1 = process.hrtime.bigint(), c1 = browserTicks(pid);
   const wall = Number(t1 - t0) / 1e9;
-  console.log(`cpu_percent ${(100 * (c1 - c0) / hz / wall).toFixed(2)} ${wall.toFixed(1)}`);
+  const share = (type) => (100 * ((c1[type] || 0) - (c0[type] || 0)) / hz / wall).toFixed(2);
+  const all = Object.keys(c1).map((t) => `${t} ${share(t)}`).join(', ');
+  console.log(`cpu_percent ${share('renderer')} ${wall.toFixed(1)} (${all})`);
 } finally {
   await env.close();
 }

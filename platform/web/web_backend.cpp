@@ -48,7 +48,10 @@ void plat_web_download_on_close(const char* path);
 namespace plat {
 namespace {
 
-constexpr int IdleWait = 8;          // ms: the longest an idle poll sleeps when nothing comes
+// ms: the longest an idle poll sleeps when nothing comes (an event ends it at
+// once): a frame of the display, so a program polling in a loop wakes the
+// page about as often as the browser paints.
+constexpr int IdleWait = 16;
 constexpr double SpinYield = 40;     // ms: the longest the program runs without yielding
 constexpr double BlinkTime = 530;    // ms: each phase of the caret's blink
 constexpr double MenuPatience = 500; // ms: events wait for a menu that is about to open
