@@ -94,10 +94,15 @@ function(brixelfall_web_program target name)
 endfunction()
 brixelfall_web_program(brixelfall brixelfall)
 brixelfall_web_program(qrvdemo qrvdemo ${CMAKE_SOURCE_DIR}/resources/Tavs1.f@/home/web_user/Tavs1.f)
+# The web tests' probe of the package's file dialogs, beside the page.
+add_executable(files_probe ${CMAKE_SOURCE_DIR}/tests/web/probe/files_probe.cpp)
+target_link_libraries(files_probe PRIVATE qrv)
+brixelfall_web_program(files_probe files_probe)
 
 # The page, its icon and the licences of what it carries.
 set(page_files
-  ${web_glue}/index.html ${web_glue}/page.js ${web_glue}/page.css ${web_glue}/demo.html)
+  ${web_glue}/index.html ${web_glue}/page.js ${web_glue}/page.css ${web_glue}/demo.html
+  ${CMAKE_SOURCE_DIR}/tests/web/probe/files.html)
 set(licences
   /usr/share/doc/fonts-liberation2/copyright:LICENSE-Liberation.txt
   /usr/share/doc/fonts-dejavu-core/copyright:LICENSE-DejaVu.txt

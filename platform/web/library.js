@@ -262,10 +262,13 @@ mergeInto(LibraryManager.library, {
   plat_web_pick_file: function(path, capacity) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (navigator.userActivation && !navigator.userActivation.isActive) { wakeUp(0); return; }
+      // In the page (hidden) until the choice is made, so that it lives on.
       var input = document.createElement('input');
       input.type = 'file';
+      input.style.display = 'none';
+      document.body.appendChild(input);
       var done = false;
-      var finish = function(n) { if (!done) { done = true; wakeUp(n); } };
+      var finish = function(n) { if (!done) { done = true; input.remove(); wakeUp(n); } };
       input.addEventListener('cancel', function() { finish(0); });
       input.addEventListener('change', function() {
         var f = input.files && input.files[0];

@@ -70,7 +70,7 @@ export async function openPage(env, { width = 1300, height = 1000, page = '' } =
 // The client area as shown: pixels 0xRRGGBB in the program's own pixels,
 // with the canvas's factor and the menu bar's height. `crisp` is false when
 // some program pixel is not one solid square on the canvas.
-export async function grab(tab) {
+export async function grab(tab, client = Client) {
   const r = await tab.evaluate(({ cw, ch }) => {
     const c = document.getElementById('screen');
     const k = Math.round(c.width / cw);
@@ -95,27 +95,31 @@ export async function grab(tab) {
     let s = '';
     for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
     return { k, bar, crisp, rgb: btoa(s) };
-  }, { cw: Client.width, ch: Client.height });
+  }, { cw: client.width, ch: client.height });
   if (!r) return null;
   const bytes = Buffer.from(r.rgb, 'base64');
-  const px = new Uint32Array(Client.width * Client.height);
+  const px = new Uint32Array(client.width * client.height);
   for (let i = 0; i < px.length; i++) px[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
-  return { width: Client.width, height: Client.height, px, scale: r.k, bar: r.bar, crisp: r.crisp,
+  return { width: client.width, height: client.height, px, scale: r.k, bar: r.bar, crisp: r.crisp,
            at(x, y) { return px[y * this.width + x]; } };
 }
 
-// A 24-bit BMP file as pixels 0xRRGGBB, rows top to bottom.
+// A 24- or 32-bit uncompressed BMP file as pixels 0xRRGGBB, rows top to
+// bottom.
 export function readBmp(file) {
   const b = fs.readFileSync(file);
   const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
-  const bits = b.readUInt16LE(28);
-  if (bits !== 24) throw new Error(`${file}: ${bits}-bit pictures are not read here`);
-  const h = Math.abs(height), stride = (width * 3 + 3) & ~3;
+  const bits = b.readUInt16LE(28), compression = b.readUInt32LE(30);
+  if ((bits !== 24 && bits !== 32) || compression !== 0)
+    throw new Error(`${file}: ${bits}-bit pictures of compression ${compression} are not read here`);
+  const bytes = bits / 8, h = Math.abs(height), stride = (width * bytes + 3) & ~3;
   const px = new Uint32Array(width * h);
   for (let y = 0; y < h; y++) {
     const row = offset + (height > 0 ? h - 1 - y : y) * stride;
-    for (let x = 0; x < width; x++)
-      px[y * width + x] = b[row + x * 3 + 2] << 16 | b[row + x * 3 + 1] << 8 | b[row + x * 3];
+    for (let x = 0; x < width; x++) {
+      const at = row + x * bytes;
+      px[y * width + x] = b[at + 2] << 16 | b[at + 1] << 8 | b[at];
+    }
   }
   return { width, height: h, px, at(x, y) { return px[y * width + x]; } };
 }
@@ -158,11 +162,11 @@ export function oInWell(shot) {
 // Takes pictures of the client area until check(shot) gives something
 // other than null or false, and returns that; fails after `limitMs` (a
 // bound for a stuck page, never a measure of speed: checks wait for states).
-export async function until(tab, what, check, limitMs = 60000) {
+export async function until(tab, what, check, limitMs = 60000, client = Client) {
   const end = Date.now() + limitMs;
   let last = 'no picture';
   for (;;) {
-    const shot = await grab(tab);
+    const shot = await grab(tab, client);
     if (shot) {
       const v = check(shot);
       if (v !== null && v !== false && v !== undefined) return v;
@@ -174,14 +178,14 @@ export async function until(tab, what, check, limitMs = 60000) {
 }
 
 // Canvas pixels of a client point (the middle of its square), for clicks.
-export async function canvasPoint(tab, x, y, fromBar = false) {
+export async function canvasPoint(tab, x, y, fromBar = false, client = Client) {
   return tab.evaluate(({ x, y, fromBar, cw, ch }) => {
     const c = document.getElementById('screen');
     const r = c.getBoundingClientRect();
     const k = c.width / cw, bar = c.height / k - ch;
     const px = (x + 0.5) * k, py = ((fromBar ? 0 : bar) + y + 0.5) * k;
     return { x: r.left + px * r.width / c.width, y: r.top + py * r.height / c.height };
-  }, { x, y, fromBar, cw: Client.width, ch: Client.height });
+  }, { x, y, fromBar, cw: client.width, ch: client.height });
 }
 
 // Waits until the frame's pixel (x, y) in the layer's pixels, counted from

@@ -4,8 +4,11 @@
 // Usage: node run.mjs NAME   (ctest runs each NAME as a test labelled web)
 // Exit status 0 when the case holds, 1 with the reason otherwise. Every case
 // also fails when the page logged an error or threw.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {
-  start, openPage, until, untilFrame, grab, picture, differences, oInWell, canvasPoint,
+  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, canvasPoint, bitmaps,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -29,6 +32,37 @@ async function firstO(tab) {
 }
 
 const cases = {
+  // A package program's file dialogs in a page: a click opens a picture
+  // from the browser's file picker and draws it; the next click saves it,
+  // which the page offers as a download of the same picture.
+  async files(env) {
+    const tab = await openPage(env, { page: 'files.html' });
+    // The browser reports a picker or a download only to listeners that were
+    // there before it came.
+    const chooser = new Promise((resolve) => tab.once('filechooser', resolve));
+    const download = new Promise((resolve) => tab.once('download', resolve));
+    // A window made 320 x 240, without a menu: a client area of 314 x 188;
+    // the black square says the program waits for the click.
+    const client = { width: 314, height: 188 };
+    await until(tab, 'the program waiting', (s) => s.at(308, 3) === 0 && s.at(100, 100) === 0xFFFFFF, 60000, client);
+    const block = picture('block');
+    const corner = await canvasPoint(tab, 100, 100, false, client);
+    await tab.mouse.click(corner.x, corner.y);
+    await (await chooser).setFiles(path.join(bitmaps, 'block.bmp'));
+    await until(tab, 'the opened picture at the top-left corner', (s) => differences(s, block, 0, 0) === 0, 60000,
+                client);
+    await tab.mouse.click(corner.x, corner.y);
+    const saved = await download;
+    expect(saved.suggestedFilename() === 'block.bmp', `the download is named ${saved.suggestedFilename()}`);
+    const file = path.join(os.tmpdir(), `brixelfall-web-${process.pid}.bmp`);
+    await saved.saveAs(file);
+    const back = readBmp(file);
+    fs.rmSync(file);
+    expect(back.width === block.width && back.height === block.height, `the saved picture is ${back.width} x ${back.height}`);
+    expect(differences(back, block) === 0, 'the saved picture differs from the opened one');
+    return tab;
+  },
+
   // The title, pixel for pixel the picture, at a whole factor with square
   // pixels; then the backdrop with the first piece, an O, at the top.
   async title(env) {
