@@ -97,12 +97,23 @@ brixelfall_web_program(qrvdemo qrvdemo ${CMAKE_SOURCE_DIR}/resources/Tavs1.f@/ho
 # The web tests' probe of the package's file dialogs, beside the page.
 add_executable(files_probe ${CMAKE_SOURCE_DIR}/tests/web/probe/files_probe.cpp)
 target_link_libraries(files_probe PRIVATE qrv)
+target_include_directories(files_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 brixelfall_web_program(files_probe files_probe)
 
-# The page, its icon and the licences of what it carries.
-set(page_files
-  ${web_glue}/index.html ${web_glue}/page.js ${web_glue}/page.css ${web_glue}/demo.html
-  ${CMAKE_SOURCE_DIR}/tests/web/probe/files.html)
+# The pages, one per program, from one template; its stylesheet and script,
+# its icon and the licences of what it carries.
+foreach(page "index|brixelfall|Brixelfall|true|/home/web_user/brixelfall"
+             "demo|qrvdemo|QRV demo|false|/home/web_user"
+             "files|files_probe|QRV files|false|/home/web_user")
+  string(REPLACE "|" ";" fields "${page}")
+  list(GET fields 0 PAGE_FILE)
+  list(GET fields 1 PAGE_PROGRAM)
+  list(GET fields 2 PAGE_TITLE)
+  list(GET fields 3 PAGE_STORAGE)
+  list(GET fields 4 PAGE_HOME)
+  configure_file(${web_glue}/page.html.in ${BRIXELFALL_WEB_DIR}/${PAGE_FILE}.html @ONLY)
+endforeach()
+set(page_files ${web_glue}/page.js ${web_glue}/page.css)
 set(licences
   /usr/share/doc/fonts-liberation2/copyright:LICENSE-Liberation.txt
   /usr/share/doc/fonts-dejavu-core/copyright:LICENSE-DejaVu.txt

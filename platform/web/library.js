@@ -1,27 +1,23 @@
 // library.js - the browser side of the web backend, linked into the program
 // by emscripten: the page's canvas, its DOM events gathered into a queue the
-// backend takes them from, WebAudio playback of the program's waves, the
-// page title and the mouse cursor. The page itself (index.html, page.js)
-// holds the canvas and calls nothing here.
+// backend takes them from, the waits that yield to the browser, WebAudio
+// playback of the program's waves, the page title and the mouse cursor, the
+// browser's file picker and downloads. The page itself (page.html.in,
+// page.js) holds the canvas and calls nothing here.
 //
 // Depends on: the browser's DOM, canvas 2D and WebAudio; emscripten's HEAP
-// views. Does not: decide anything about keys or windows (the C++ backend
-// does), or touch files (pre.js keeps the storage).
+// views, FS and Asyncify. Does not: decide anything about keys or windows
+// (the C++ backend does), or keep files (pre.js keeps the storage).
 
 mergeInto(LibraryManager.library, {
   $PlatWeb: {
     canvas: null,
-    events: [],        // [kind, a, b, c, d] each; see web_backend.cpp
+    events: [],        // see listen()
     numLock: true,
     wake: null,        // ends plat_web_wait early
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
     buffers: {},       // wave bytes' address -> AudioBuffer
-    scale: 1,
-    barHeight: 0,
-    width: 0,
-    height: 0,
-    image: null,
 
     // Keys the program does not get: the browser's own reload, developer
     // tools and full-screen keys, and anything with Ctrl or Meta held but
@@ -84,7 +80,9 @@ mergeInto(LibraryManager.library, {
           var single = e.key && e.key.length === 1;
           var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
           if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
-          if (down && single && !e.ctrlKey && !e.altKey) q.push([3, 0, e.key.charCodeAt(0), mods, 0, 0, 0, 0]);
+          var code = single ? e.key.charCodeAt(0) : 0;
+          if (down && code >= 32 && (code < 0xD800 || code > 0xDFFF) && !e.ctrlKey && !e.altKey)
+            q.push([3, 0, code, mods, 0, 0, 0, 0]);
           wake();
         };
       };
@@ -168,7 +166,6 @@ mergeInto(LibraryManager.library, {
     var dpr = window.devicePixelRatio || 1;
     var room = Module['room'] ? Module['room']() : [window.innerWidth, window.innerHeight];
     var k = Math.max(1, Math.floor(Math.min(room[0] * dpr / width, room[1] * dpr / height)));
-    PlatWeb.scale = k;
     c.width = width * k;
     c.height = height * k;
     c.style.width = (width * k / dpr) + 'px';

@@ -41,16 +41,13 @@ const cases = {
     // there before it came.
     const chooser = new Promise((resolve) => tab.once('filechooser', resolve));
     const download = new Promise((resolve) => tab.once('download', resolve));
-    // A window made 320 x 240, without a menu: a client area of 314 x 188;
-    // the black square says the program waits for the click.
-    const client = { width: 314, height: 188 };
-    await until(tab, 'the program waiting', (s) => s.at(308, 3) === 0 && s.at(100, 100) === 0xFFFFFF, 60000, client);
+    // The black square says the program waits for the click.
+    await until(tab, 'the program waiting', (s) => s.at(630, 3) === 0 && s.at(100, 100) === 0xFFFFFF);
     const block = picture('block');
-    const corner = await canvasPoint(tab, 100, 100, false, client);
+    const corner = await canvasPoint(tab, 100, 100);
     await tab.mouse.click(corner.x, corner.y);
     await (await chooser).setFiles(path.join(bitmaps, 'block.bmp'));
-    await until(tab, 'the opened picture at the top-left corner', (s) => differences(s, block, 0, 0) === 0, 60000,
-                client);
+    await until(tab, 'the opened picture at the top-left corner', (s) => differences(s, block, 0, 0) === 0);
     await tab.mouse.click(corner.x, corner.y);
     const saved = await download;
     expect(saved.suggestedFilename() === 'block.bmp', `the download is named ${saved.suggestedFilename()}`);

@@ -1,12 +1,11 @@
 // files_probe - a package program for the web test of the file dialogs:
 // once it waits for the first click it shows a black square at the top-right
-// corner (10 x 10 pixels); that click opens a picture through the open dialog and draws it at the
-// window's top-left corner; the next click saves it through the save
-// dialog; then the program waits until its window is closed.
-// Depends on: qrv.h. Built in the WebAssembly build only.
-#include "qrv.h"
-
-#include <cstdio>
+// corner of its window (10 x 10 pixels); that click opens a picture through
+// the open dialog and draws it at the top-left corner; the next click saves
+// it through the save dialog; then the program waits until its window is
+// closed.
+// Depends on: qrv.h, pixel_window.h. Built in the WebAssembly build only.
+#include "pixel_window.h"
 
 namespace {
 
@@ -19,17 +18,10 @@ void Click() {
 }
 
 int Probe(plat::Instance* instance) {
-    QrvParams params;
-    params.Instance = instance;
-    params.Width = 320;
-    params.Height = 240;
-    std::snprintf(params.Title, sizeof params.Title, "QRV files");
-    InitGraphics(params);
+    OpenPixelWindow(instance);
     float maxColumn = 0, maxRow = 0;
     int cellWidth = 0, cellHeight = 0;
     GetScreenInfo(maxColumn, maxRow, cellWidth, cellHeight);
-    SetWorldWindow(0, maxColumn, 0, maxRow);
-    SetViewport(0, int(maxColumn), 0, int(maxRow));
     Picture picture{};
     SetColour(0);
     SetFillStyle(7);
