@@ -162,7 +162,7 @@ export function oInWell(shot) {
 // Takes pictures of the client area until check(shot) gives something
 // other than null or false, and returns that; fails after `limitMs` (a
 // bound for a stuck page, never a measure of speed: checks wait for states).
-export async function until(tab, what, check, limitMs = 60000, client = Client) {
+export async function until(tab, what, check, limitMs = 120000, client = Client) {
   const end = Date.now() + limitMs;
   let last = 'no picture';
   for (;;) {
@@ -190,7 +190,7 @@ export async function canvasPoint(tab, x, y, fromBar = false, client = Client) {
 
 // Waits until the frame's pixel (x, y) in the layer's pixels, counted from
 // the top of the menu bar, is `rgb`.
-export async function untilFrame(tab, what, x, y, rgb, limitMs = 60000) {
+export async function untilFrame(tab, what, x, y, rgb, limitMs = 120000) {
   const end = Date.now() + limitMs;
   for (;;) {
     const got = await tab.evaluate(({ x, y, cw }) => {

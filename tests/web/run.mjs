@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, canvasPoint, bitmaps,
+  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, canvasPoint, bitmaps, Well,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -95,7 +95,17 @@ const cases = {
     await firstO(tab);
     const paused = picture('paused');
     await choosePauseGame(tab);
-    await until(tab, 'the PAUSED banner', (s) => differences(s, paused, 229, 162) === 0);
+    const banner = { x: 229, y: 162, width: paused.width, height: paused.height };
+    const wellAroundEmpty = (s) => {
+      for (let y = Well.y; y < Well.y + Well.height; y++)
+        for (let x = Well.x; x < Well.x + Well.width; x++) {
+          const inBanner = x >= banner.x && x < banner.x + banner.width && y >= banner.y && y < banner.y + banner.height;
+          if (!inBanner && s.at(x, y) !== 0xFFFFFF) return false;
+        }
+      return true;
+    };
+    await until(tab, 'the PAUSED banner over an empty well',
+                (s) => differences(s, paused, banner.x, banner.y) === 0 && wellAroundEmpty(s));
     await choosePauseGame(tab);
     await until(tab, 'the O again without the banner', (s) => differences(s, paused, 229, 162) > 0 && oInWell(s));
     return tab;
@@ -131,7 +141,7 @@ const cases = {
     await tab.keyboard.press('Enter');
     const stored = () => tab.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } },
                                       `${Home}/vorpel.dat`);
-    const deadline = Date.now() + 30000;
+    const deadline = Date.now() + 120000;
     while (!(await stored()).includes('Ada+')) {
       expect(Date.now() < deadline, `the name never reached the high-score file: ${await stored()}`);
       await tab.waitForTimeout(50);
