@@ -15,7 +15,7 @@ namespace plat::headless {
 namespace {
 
 struct KeyName { const char* name; int vk; };
-constexpr KeyName kKeyNames[] = {
+constexpr KeyName KeyNames[] = {
     {"space", vk::Space},     {"enter", vk::Return},     {"backspace", vk::Back},
     {"escape", vk::Escape},   {"tab", vk::Tab},          {"left", vk::Left},
     {"right", vk::Right},     {"up", vk::Up},            {"down", vk::Down},
@@ -27,10 +27,10 @@ constexpr KeyName kKeyNames[] = {
     {"alt", vk::Menu},
 };
 // With Num Lock off the keypad's digit keys are navigation keys.
-constexpr int kKeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
+constexpr int KeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
                                 vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
 struct Modifier { const char* prefix; int vk; };
-constexpr Modifier kModifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
+constexpr Modifier Modifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -54,10 +54,10 @@ int KeyCode(const std::string& name, bool numLock) {
         return vk::F1 + int(n) - 1;
     if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9') {
         int d = name[2] - '0';
-        return numLock ? vk::Numpad0 + d : kKeypadOff[d];
+        return numLock ? vk::Numpad0 + d : KeypadOff[d];
     }
     if (name == "kp." && !numLock) return vk::Delete;
-    for (const auto& k : kKeyNames)
+    for (const auto& k : KeyNames)
         if (name == k.name) return k.vk;
     return -1;
 }
@@ -87,7 +87,7 @@ struct Parser {
         std::vector<int> mods;
         for (bool found = true; found;) {
             found = false;
-            for (const auto& m : kModifiers) {
+            for (const auto& m : Modifiers) {
                 std::size_t n = std::char_traits<char>::length(m.prefix);
                 if (name.size() > n && name.compare(0, n, m.prefix) == 0) {
                     mods.push_back(m.vk);
@@ -118,7 +118,7 @@ struct Parser {
             if (c >= 'a' && c <= 'z') code = vk::KeyA + (c - 'a');
             else if (c >= 'A' && c <= 'Z') code = vk::KeyA + (c - 'A'), shift = true;
             else
-                for (const auto& k : std::span(kUsShiftedKeys, kUsShiftedKeyCount)) {
+                for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
                     if (c == k.plain) code = k.vk;
                     else if (c == k.shifted) code = k.vk, shift = true;
                     if (code >= 0) break;
