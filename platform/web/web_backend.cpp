@@ -177,6 +177,15 @@ public:
         Present();
     }
 
+    void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
+        if (w != main_) return;
+        menuPending_ = -1;
+        if (tracking_ != &image) MarkAll();
+        tracking_ = &image;
+        Mark(changed);
+        Present();
+    }
+
     // ---------------------------------------------------------------- panels
 
     int OpenPanel(Window*, const char* caption, Size size, bool) override {
