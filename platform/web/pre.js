@@ -9,8 +9,8 @@
 // after every file written there is closed, and again as soon as the
 // program next yields, so that closing the tab loses nothing.
 //
-// The page may set Module.storage (a folder name; none: nothing is kept) and
-// Module.home (the working directory). Depends on: emscripten's FS, IDBFS
+// The page sets Module.home (the working directory) and Module.storage
+// (true: keep it in the browser's storage). Depends on: emscripten's FS, IDBFS
 // and NODEFS. Does not: touch the canvas or events (library.js).
 
 Module['preRun'] = Module['preRun'] || [];
@@ -68,7 +68,6 @@ Module['preRun'].push(function() {
   watch('close', function(stream) { if (under(stream.path) && written) { written = false; sync(); } });
   watch('unlink', function() { sync(); });
   watch('rename', function() { sync(); });
-  Module['flushStorage'] = sync;
   addRunDependency('storage');
   FS.syncfs(true, function(err) {
     if (err) console.warn('storage: ' + err);
