@@ -76,12 +76,16 @@ const cases = {
     return tab;
   },
 
-  // Each arrow press moves the O one column, 20 px; gravity moves it only down.
+  // Each arrow press moves the O one column, 20 px; so do the keypad's
+  // 4 and 6 (with Num Lock off they are the arrows, with it on the digits
+  // the game also takes).
   async arrows(env) {
     const tab = await openPage(env);
     const o = await firstO(tab);
     const [toward, back, step] = o.x >= 80 ? ['ArrowLeft', 'ArrowRight', -20] : ['ArrowRight', 'ArrowLeft', 20];
-    for (const [key, x] of [[toward, o.x + step], [toward, o.x + 2 * step], [back, o.x + step]]) {
+    const [padToward, padBack] = step < 0 ? ['Numpad4', 'Numpad6'] : ['Numpad6', 'Numpad4'];
+    for (const [key, x] of [[toward, o.x + step], [toward, o.x + 2 * step], [back, o.x + step],
+                            [padToward, o.x + 2 * step], [padBack, o.x + step]]) {
       await tab.keyboard.press(key);
       await until(tab, `the O at x=${x} after ${key}`, (s) => { const b = oInWell(s); return b && b.x === x; });
     }
