@@ -1,6 +1,6 @@
-# The WebAssembly build: the game and the package demo compiled with
-# emscripten, each as one .js and .wasm pair that runs in our page (web
-# backend) and under node (headless backend, for the tests). Configured by
+# The WebAssembly build: the game, the package demo and the web tests' probe
+# compiled with emscripten, each as one .js and .wasm pair that runs in our
+# page (web backend) and under node (headless backend, for the tests). Configured by
 # tools/web/build with emcmake; no SDL, X11 or fontconfig. FreeType is built
 # from its Debian source, fetched into a cache by tools/web/fetch-freetype;
 # the Liberation and DejaVu files of the font table are packed under /fonts,
@@ -8,6 +8,7 @@
 #
 # BRIXELFALL_WEB_DIR: where the page goes (index.html, the programs, the font
 # data and the licences).
+
 # The game leaves a finished game for the next one by an exception; wasm
 # builds catch none unless asked.
 add_compile_options(-fexceptions)
