@@ -43,7 +43,7 @@ export async function start() {
     executablePath: browserPath(),
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-component-update', '--disable-sync'],
   });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
