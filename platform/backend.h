@@ -58,8 +58,16 @@ const CaretState& Caret();
 
 // ---------------------------------------------------------------- settings and log
 
+// The backend that shows the program to a person: sdl on the desktop, web in
+// the WebAssembly build (PLAT_BACKEND names it or headless).
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* DisplayBackendName = "web";
+#else
+inline constexpr const char* DisplayBackendName = "sdl";
+#endif
+
 struct Settings {
-    std::string backend = "sdl";
+    std::string backend = DisplayBackendName;
     std::string script;          // PLAT_SCRIPT
     std::string log;             // PLAT_LOG
     std::string snapshots = "."; // PLAT_SNAPSHOTS
@@ -200,6 +208,15 @@ public:
 Backend& TheBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
 std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
+std::unique_ptr<Backend> MakeWebBackend(const Settings& s, std::string* error);
+// The one of the two this build has.
+inline std::unique_ptr<Backend> MakeDisplayBackend(const Settings& s, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    return MakeWebBackend(s, error);
+#else
+    return MakeSdlBackend(s, error);
+#endif
+}
 // Tests: start the layer with the given backend instead of RunProgram.
 // The layer is reset to the state of a fresh process first (windows,
 // classes, queue, caret, cursor, random state) and the log of the settings is

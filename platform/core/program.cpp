@@ -79,8 +79,9 @@ bool ReadSettings(Settings& out, std::string* error) {
     Settings s;
     if (const char* v = Env("PLAT_BACKEND")) {
         s.backend = v;
-        if (s.backend != "sdl" && s.backend != "headless")
-            return Fail(error, "PLAT_BACKEND", v, "a backend (headless or sdl)");
+        if (s.backend != DisplayBackendName && s.backend != "headless")
+            return Fail(error, "PLAT_BACKEND", v,
+                        (std::string("a backend (headless or ") + DisplayBackendName + ")").c_str());
     }
     if (const char* v = Env("PLAT_SCRIPT")) s.script = v;
     if (const char* v = Env("PLAT_LOG")) s.log = v;
@@ -143,7 +144,7 @@ int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instanc
     std::string error;
     std::unique_ptr<Backend> b;
     if (ReadSettings(s, &error)) {
-        b = s.backend == "headless" ? MakeHeadlessBackend(s, &error) : MakeSdlBackend(s, &error);
+        b = s.backend == "headless" ? MakeHeadlessBackend(s, &error) : MakeDisplayBackend(s, &error);
     }
     if (!b) {
         std::fprintf(stderr, "%s\n", error.c_str());

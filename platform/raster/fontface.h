@@ -8,6 +8,7 @@
 
 #include "raster.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,34 @@ struct FontFace {
 };
 
 namespace raster {
+// The font file that holds `family` in a style, and what that face itself is
+// (so that a missing bold or italic can be made up).
+struct FaceFile {
+    std::string file;
+    int index = 0;
+    bool bold = false, italic = false;
+};
+// The installed face nearest to family, weight and slant; false when there
+// is none at all. On the desktop fontconfig answers (fontmatch_fontconfig.cpp);
+// where there is no fontconfig, the fixed table below does
+// (fontmatch_table.cpp).
+bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out);
+
+// The fixed table: for each family the package and its dialogs name, in each
+// style, the file fontconfig picks on a desktop with the Liberation and
+// DejaVu packages, so that text looks the same on every build. A family not
+// in the table is found as "" (fontconfig's default sans-serif face).
+struct FontTableRow {
+    const char* family;
+    bool bold, italic;
+    const char* file;  // a file name of the Liberation or DejaVu packages
+};
+extern const FontTableRow kFontTable[];
+extern const std::size_t kFontTableSize;
+// The row for a family (case-insensitive) and style, the default family's
+// when the family is not in the table.
+const FontTableRow& FontTableLookUp(const std::string& family, bool bold, bool italic);
+
 // The face of `font`, loading a stock font's face on first use; null when
 // no font can be found at all.
 FontFace* FaceOf(Font* font);

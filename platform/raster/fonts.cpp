@@ -15,15 +15,17 @@
 // glyphs (counter-clockwise, tenths of degrees). Underline and strike-out
 // add the face's own bars.
 //
+// Which file holds a family in a style is asked of FindFaceFile (fontconfig
+// on the desktop, a fixed table where there is none).
+//
 // Faces are shared by every font of the same description and stay loaded,
 // with their rendered glyphs, for the rest of the run (up to 64 unused ones).
 // When no face can be loaded at all, one message on standard error names
 // the font packages; CreateFont then returns null and text draws nothing.
 //
-// Depends on: fontface.h, FreeType, fontconfig. Does not: draw (text.cpp).
+// Depends on: fontface.h, FreeType, FindFaceFile. Does not: draw (text.cpp).
 #include "fontface.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -74,6 +76,22 @@ constexpr StyleWord StyleWords[] = {
     {"Bold", true, false}, {"Italic", false, true}, {"Oblique", false, true},
     {"Regular", false, false}, {"Normal", false, false},
 };
+
+// Matching is slow next to everything else here, and its answer does not
+// change while the program runs: each question is asked once.
+bool MatchFamily(const std::string& family, bool bold, bool italic, FaceFile& out) {
+    static std::map<std::tuple<std::string, bool, bool>, std::optional<FaceFile>> answers;
+    auto key = std::make_tuple(family, bold, italic);
+    auto it = answers.find(key);
+    if (it == answers.end()) {
+        FaceFile m;
+        it = answers.emplace(key, FindFaceFile(family, bold, italic, m) ? std::optional<FaceFile>(m)
+                                                                       : std::nullopt).first;
+    }
+    if (!it->second) return false;
+    out = *it->second;
+    return true;
+}
 
 // The stock fonts: our fixed choices.
 struct StockFontChoice {
@@ -141,56 +159,6 @@ Request ParseFaceName(const LogFont& lf) {
     r.bold = r.bold || lf.weight >= 600;
     r.italic = r.italic || lf.italic != 0;
     return r;
-}
-
-struct Match {
-    std::string file;
-    int index = 0;
-    bool bold = false, italic = false;  // what the face itself is
-};
-
-bool AskFontconfig(const std::string& family, bool bold, bool italic, Match& out) {
-    static bool init = FcInit() == FcTrue;
-    if (!init) return false;
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return false;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
-    FcPatternDestroy(pat);
-    if (!m) return false;
-    FcChar8* file = nullptr;
-    bool ok = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file;
-    if (ok) {
-        out.file = reinterpret_cast<const char*>(file);
-        int v = 0;
-        out.index = FcPatternGetInteger(m, FC_INDEX, 0, &v) == FcResultMatch ? v : 0;
-        out.bold = FcPatternGetInteger(m, FC_WEIGHT, 0, &v) == FcResultMatch && v >= FC_WEIGHT_DEMIBOLD;
-        out.italic = FcPatternGetInteger(m, FC_SLANT, 0, &v) == FcResultMatch && v != FC_SLANT_ROMAN;
-    }
-    FcPatternDestroy(m);
-    return ok;
-}
-
-// Matching is slow next to everything else here, and its answer does not
-// change while the program runs: each question is asked once.
-bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
-    static std::map<std::tuple<std::string, bool, bool>, std::optional<Match>> answers;
-    auto key = std::make_tuple(family, bold, italic);
-    auto it = answers.find(key);
-    if (it == answers.end()) {
-        Match m;
-        it = answers.emplace(key, AskFontconfig(family, bold, italic, m) ? std::optional<Match>(m)
-                                                                        : std::nullopt).first;
-    }
-    if (!it->second) return false;
-    out = *it->second;
-    return true;
 }
 
 // Sets the face's size and fills in its metrics.
@@ -271,7 +239,7 @@ std::map<FaceKey, std::shared_ptr<FontFace>>& FaceCache() {
     return cache;
 }
 
-std::shared_ptr<FontFace> LoadFace(const Match& m, const Request& r, const LogFont& lf) {
+std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const LogFont& lf) {
     FT_Library lib = Library();
     if (!lib) return nullptr;
     bool synthBold = r.bold && !m.bold, synthItalic = r.italic && !m.italic;
@@ -307,7 +275,7 @@ std::shared_ptr<FontFace> LoadFace(const Match& m, const Request& r, const LogFo
 std::shared_ptr<FontFace> ResolveFace(const LogFont& lf) {
     if (State().noFonts) return nullptr;
     Request r = ParseFaceName(lf);
-    Match m;
+    FaceFile m;
     if (MatchFamily(r.family, r.bold, r.italic, m))
         if (auto f = LoadFace(m, r, lf)) return f;
     for (const char* const* fam = FallbackFamilies; *fam; ++fam)

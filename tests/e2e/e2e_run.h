@@ -91,14 +91,35 @@ public:
     // as on a full disk; the process is not signalled).
     void FileSizeLimit(rlim_t bytes) { fileSizeLimit_ = bytes; }
 
-    // Runs the game with `script` (an empty script: no input at all).
+    // Runs the game with `script` (an empty script: no input at all). In the
+    // build that checks one program against another (E2E_TWIN_EXE: the
+    // native game, while BRIXELFALL_EXE is the WebAssembly one), the twin
+    // runs the same script on a copy of the same files, and the two must
+    // leave the same status, log, output, snapshots and files.
     Run Play(const std::string& script, int wallSeconds = 120) {
-        WriteFile(dir_ / "script.txt", script);
+#ifdef E2E_TWIN_EXE
+        std::filesystem::path twinDir = dir_.string() + "-twin";
+        std::filesystem::remove_all(twinDir);
+        std::filesystem::copy(dir_, twinDir, std::filesystem::copy_options::recursive);
+        Run twin = Launch(E2E_TWIN_EXE, twinDir, script, wallSeconds);
+        Run r = Launch(BRIXELFALL_EXE, dir_, script, wallSeconds);
+        ExpectSameRun(r, twin);
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(twinDir);
+        return r;
+#else
+        return Launch(BRIXELFALL_EXE, dir_, script, wallSeconds);
+#endif
+    }
+
+private:
+    Run Launch(const char* exe, const std::filesystem::path& dir, const std::string& script,
+               int wallSeconds) {
+        WriteFile(dir / "script.txt", script);
         Run r;
-        r.dir = dir_;
+        r.dir = dir;
         pid_t pid = fork();
         if (pid == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(126);
+            if (chdir(dir.c_str()) != 0) _exit(126);
             int in = open("/dev/null", O_RDONLY);
             int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -116,7 +137,7 @@ public:
                 const struct rlimit limit {fileSizeLimit_, fileSizeLimit_};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
+            execl(exe, exe, static_cast<char*>(nullptr));
             _exit(127);
         }
         int st = 0;
@@ -134,17 +155,35 @@ public:
         }
         r.peakRssKb = usage.ru_maxrss;
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::istringstream log(ReadFile(dir_ / "events.log"));
+        std::istringstream log(ReadFile(dir / "events.log"));
         for (std::string line; std::getline(log, line);) r.log.push_back(line);
-        r.out = ReadFile(dir_ / "stdout.txt");
-        r.err = ReadFile(dir_ / "stderr.txt");
+        r.out = ReadFile(dir / "stdout.txt");
+        r.err = ReadFile(dir / "stderr.txt");
         // A sanitizer report fails the test whatever the test checks.
         for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
             if (r.err.find(mark) != std::string::npos) ADD_FAILURE() << "sanitizer report:\n" << r.err;
         return r;
     }
 
-private:
+#ifdef E2E_TWIN_EXE
+    static void ExpectSameRun(const Run& r, const Run& twin) {
+        EXPECT_EQ(r.status, twin.status);
+        EXPECT_EQ(r.log, twin.log);
+        EXPECT_EQ(r.out, twin.out);
+        std::vector<std::string> names, twinNames;
+        for (const auto& e : std::filesystem::directory_iterator(r.dir)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(twin.dir))
+            twinNames.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        std::sort(twinNames.begin(), twinNames.end());
+        EXPECT_EQ(names, twinNames);
+        for (const auto& n : names) {
+            if (n == "stderr.txt" || !std::filesystem::is_regular_file(r.dir / n)) continue;
+            EXPECT_TRUE(ReadFile(r.dir / n) == ReadFile(twin.dir / n)) << n << " differs";
+        }
+    }
+#endif
+
     // A "Name:   N kB" line of /proc/PID/status; 0 when absent.
     static long StatusKb(pid_t pid, const char* name) {
         std::ifstream in("/proc/" + std::to_string(pid) + "/status");

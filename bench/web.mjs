@@ -1,0 +1,96 @@
+// web.mjs - the page's figures for bench/run, in headless Chromium against
+// the local server: navigation to the title on the canvas, and the
+// processor use of the browser while the game waits for gravity with no
+// input. Prints "navigation_ms MEDIAN (ALL...)" and "cpu_percent PAGE SECONDS
+// (EACH PROCESS KIND...)": the page's own process (the renderer) and, for the
+// conditions, each kind of the browser's processes.
+//
+// The moment the title is on the canvas is taken inside the page: each put
+// of pixels on the canvas is followed by a look at sample pixels of the
+// client area, and the first time they all are the title's, the time since
+// the navigation started is kept.
+import fs from 'node:fs';
+import { start, openPage, until, picture, differences, oInWell, Client } from '../tests/web/harness.mjs';
+
+const title = picture('title');
+const samples = [];
+for (let i = 0; i < 2000; i++) {
+  const x = (i * 7919) % Client.width, y = (i * 104729) % Client.height;
+  samples.push([x, y, title.at(x, y)]);
+}
+
+function watchForTitle(samples) {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (window.__titleAt !== undefined) return;
+    const c = this.canvas, k = Math.round(c.width / 634), bar = c.height / k - 448;
+    const d = this.getImageData(0, 0, c.width, c.height).data;
+    for (const [x, y, rgb] of samples) {
+      const at = ((bar + y) * k * c.width + x * k) * 4;
+      if ((d[at] << 16 | d[at + 1] << 8 | d[at + 2]) !== rgb) return;
+    }
+    window.__titleAt = performance.now();
+  };
+}
+
+// User and system time of the processes started by this one (the browser's),
+// in clock ticks.
+function browserTicks(rootPid) {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), { ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+    } catch { /* gone */ }
+  }
+  const byType = {};
+  for (const [pid, p] of parents) {
+    if (pid === rootPid) continue;
+    for (let q = pid; q > 1; q = parents.get(q)?.ppid ?? 0) {
+      if (q !== rootPid) continue;
+      let type = 'browser';
+      try {
+        const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+        if (m) type = m[1];
+      } catch { /* gone */ }
+      byType[type] = (byType[type] || 0) + p.ticks;
+      break;
+    }
+  }
+  return byType;
+}
+
+const env = await start();
+try {
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 } });
+    const tab = await context.newPage();
+    await tab.addInitScript(watchForTitle, samples);
+    await tab.goto(env.url);
+    await tab.waitForFunction(() => window.__titleAt !== undefined, null, { timeout: 60000, polling: 50 });
+    times.push(await tab.evaluate(() => window.__titleAt));
+    await context.close();
+  }
+  const sorted = [...times].sort((a, b) => a - b);
+  console.log(`navigation_ms ${sorted[2].toFixed(0)} (${times.map((t) => t.toFixed(0)).join(' ')})`);
+
+  // After the title the game waits for gravity; nothing is pressed.
+  const tab = await openPage(env);
+  await until(tab, 'the first O', (s) => oInWell(s));
+  const pid = process.pid;
+  const hz = Number(process.env.CLK_TCK) || 100;
+  const seconds = 20;
+  const t0 = process.hrtime.bigint(), c0 = browserTicks(pid);
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const t1 = process.hrtime.bigint(), c1 = browserTicks(pid);
+  const wall = Number(t1 - t0) / 1e9;
+  const share = (type) => (100 * ((c1[type] || 0) - (c0[type] || 0)) / hz / wall).toFixed(2);
+  const all = Object.keys(c1).map((t) => `${t} ${share(t)}`).join(', ');
+  console.log(`cpu_percent ${share('renderer')} ${wall.toFixed(1)} (${all})`);
+} finally {
+  await env.close();
+}

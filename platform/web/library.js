@@ -1,0 +1,312 @@
+// library.js - the browser side of the web backend, linked into the program
+// by emscripten: the page's canvas, its DOM events gathered into a queue the
+// backend takes them from, the waits that yield to the browser, WebAudio
+// playback of the program's waves, the page title and the mouse cursor, the
+// browser's file picker and downloads. The page itself (page.html.in,
+// page.js) holds the canvas and calls nothing here.
+//
+// Depends on: the browser's DOM, canvas 2D and WebAudio; emscripten's HEAP
+// views, FS and Asyncify. Does not: decide anything about keys or windows
+// (the C++ backend does), or keep files (pre.js keeps the storage).
+
+mergeInto(LibraryManager.library, {
+  $PlatWeb: {
+    canvas: null,
+    events: [],        // see listen()
+    numLock: true,
+    wake: null,        // ends plat_web_wait early
+    audio: null,       // the AudioContext, made at the first key or click
+    source: null,      // the cue playing now
+    buffers: {},       // wave bytes' address -> AudioBuffer
+
+    // Keys the program does not get: the browser's own reload, developer
+    // tools and full-screen keys, and anything with Ctrl or Meta held but
+    // Ctrl with a letter (the program's Ctrl characters).
+    browserKey: function(e) {
+      if (e.metaKey) return true;
+      if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return true;
+      if (e.ctrlKey && (e.code === 'KeyR' || e.code === 'KeyW' || e.code === 'KeyT' ||
+                        e.code === 'KeyL' || e.code === 'KeyQ' ||
+                        (e.shiftKey && (e.code === 'KeyI' || e.code === 'KeyJ' || e.code === 'KeyC')))) return true;
+      return false;
+    },
+
+    startAudio: function() {
+      if (PlatWeb.audio) {
+        if (PlatWeb.audio.state === 'suspended') PlatWeb.audio.resume();
+        return;
+      }
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      try { PlatWeb.audio = new Ctx(); } catch (err) { PlatWeb.audio = null; }
+    },
+
+    // The canvas pixel under a mouse event, in the canvas's own pixels.
+    pointOf: function(e) {
+      var c = PlatWeb.canvas;
+      var r = c.getBoundingClientRect();
+      var x = (e.clientX - r.left) * c.width / (r.width || 1);
+      var y = (e.clientY - r.top) * c.height / (r.height || 1);
+      return [Math.floor(x), Math.floor(y)];
+    },
+
+    // Modifier bits of an event: Shift 1, Ctrl 2, Alt 4, Num Lock 8, Caps Lock 16.
+    modsOf: function(e) {
+      var m = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+      if (typeof e.getModifierState === 'function') {
+        PlatWeb.numLock = e.getModifierState('NumLock');
+        if (e.getModifierState('CapsLock')) m |= 16;
+      }
+      return m | (PlatWeb.numLock ? 8 : 0);
+    },
+
+    // Buttons held: ours are left 1, middle 2, right 4; the DOM's left 1,
+    // right 2, middle 4.
+    heldOf: function(b) { return (b & 1) | (b & 4 ? 2 : 0) | (b & 2 ? 4 : 0); },
+
+    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held]:
+    // kinds 1 key down, 2 key up, 3 text (ch: the character), 4 button down,
+    // 5 button up, 6 motion, 7 resize, 8 focus lost.
+    listen: function() {
+      var q = PlatWeb.events;
+      var wake = function() { if (PlatWeb.wake) { var w = PlatWeb.wake; PlatWeb.wake = null; w(); } };
+      var key = function(down) {
+        return function(e) {
+          if (PlatWeb.browserKey(e)) return;
+          e.preventDefault();
+          PlatWeb.startAudio();
+          var mods = PlatWeb.modsOf(e);
+          var vk = PlatWeb.virtualKey(e.code, e.key, PlatWeb.numLock);
+          var single = e.key && e.key.length === 1;
+          var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
+          if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
+          var code = single ? e.key.charCodeAt(0) : 0;
+          if (down && code >= 32 && (code < 0xD800 || code > 0xDFFF) && !e.ctrlKey && !e.altKey)
+            q.push([3, 0, code, mods, 0, 0, 0, 0]);
+          wake();
+        };
+      };
+      window.addEventListener('keydown', key(true));
+      window.addEventListener('keyup', key(false));
+      var c = PlatWeb.canvas;
+      var buttonOf = function(b) { return b === 0 ? 0 : b === 1 ? 1 : b === 2 ? 2 : -1; };
+      var mouse = function(kind) {
+        return function(e) {
+          var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
+          if (kind === 4) {
+            e.preventDefault();
+            PlatWeb.startAudio();
+            if (c.focus) c.focus();
+          }
+          if (kind !== 6 && b < 0) return;
+          var held = PlatWeb.heldOf(e.buttons);
+          var last = q.length ? q[q.length - 1] : null;
+          if (kind === 6 && last && last[0] === 6) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
+          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === 6 ? 0 : b, p[0], p[1], held]);
+          wake();
+        };
+      };
+      c.addEventListener('mousedown', mouse(4));
+      window.addEventListener('mouseup', mouse(5));
+      window.addEventListener('mousemove', mouse(6));
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('resize', function() { q.push([7, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('blur', function() { q.push([8, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+    },
+
+    // Virtual-key codes from the physical key (code), or from the key's
+    // meaning (key) where a keyboard gives no code.
+    virtualKey: function(code, key, numLock) {
+      var m;
+      if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
+      if ((m = /^Digit([0-9])$/.exec(code))) return 48 + +m[1];
+      if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 24) return 111 + +m[1];
+      if ((m = /^Numpad([0-9])$/.exec(code))) {
+        if (numLock) return 96 + +m[1];
+        return [45, 35, 40, 34, 37, 12, 39, 36, 38, 33][+m[1]];
+      }
+      if (code === 'NumpadDecimal') return numLock ? 110 : 46;
+      var named = PlatWeb.codes[code];
+      if (named) return named;
+      if (key && key.length === 1) {
+        var ch = key.toUpperCase();
+        if (ch >= 'A' && ch <= 'Z') return ch.charCodeAt(0);
+        if (ch >= '0' && ch <= '9') return ch.charCodeAt(0);
+        if (ch === ' ') return 32;
+      }
+      return PlatWeb.keys[key] || 0;
+    },
+    codes: {
+      Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
+      ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
+      Escape: 27, Space: 32, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+      ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46,
+      NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDivide: 111,
+      NumLock: 144, ScrollLock: 145, Semicolon: 186, Equal: 187, Comma: 188, Minus: 189,
+      Period: 190, Slash: 191, Backquote: 192, BracketLeft: 219, Backslash: 220,
+      BracketRight: 221, Quote: 222, IntlBackslash: 220,
+    },
+    keys: {
+      Backspace: 8, Tab: 9, Enter: 13, Shift: 16, Control: 17, Alt: 18, Escape: 27,
+      PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38,
+      ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46,
+    },
+  },
+
+  // Sets the canvas up for a picture of width x height pixels of the
+  // program's (height includes the menu bar): the largest whole factor that
+  // fits the browser window in device pixels. Returns the factor.
+  plat_web_layout__deps: ['$PlatWeb'],
+  plat_web_layout: function(width, height) {
+    if (!PlatWeb.canvas) {
+      PlatWeb.canvas = (Module['canvas'] || document.getElementById('screen'));
+      PlatWeb.listen();
+    }
+    var c = PlatWeb.canvas;
+    var dpr = window.devicePixelRatio || 1;
+    var room = Module['room'] ? Module['room']() : [window.innerWidth, window.innerHeight];
+    var k = Math.max(1, Math.floor(Math.min(room[0] * dpr / width, room[1] * dpr / height)));
+    c.width = width * k;
+    c.height = height * k;
+    c.style.width = (width * k / dpr) + 'px';
+    c.style.height = (height * k / dpr) + 'px';
+    return k;
+  },
+
+  // Puts the rectangle (x, y, w, h) of the RGBA picture at `pixels` (the
+  // canvas's size) on the canvas.
+  plat_web_present__deps: ['$PlatWeb'],
+  plat_web_present: function(pixels, x, y, w, h) {
+    var c = PlatWeb.canvas;
+    if (!c || w <= 0 || h <= 0) return;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, c.width * c.height * 4);
+    var image = new ImageData(bytes, c.width, c.height);
+    c.getContext('2d').putImageData(image, 0, 0, x, y, w, h);
+  },
+
+  // The next DOM event into out[0..7]; 0 when none.
+  plat_web_next_event__deps: ['$PlatWeb'],
+  plat_web_next_event: function(out) {
+    var e = PlatWeb.events.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 8; i++) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  },
+
+  // Sleeps until an event comes or `ms` pass (asynchronous: the program
+  // yields to the browser meanwhile).
+  plat_web_wait__deps: ['$PlatWeb'],
+  plat_web_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      var finish = function() { if (done) return; done = true; clearTimeout(t); PlatWeb.wake = null; wakeUp(); };
+      var t = setTimeout(finish, ms);
+      if (PlatWeb.events.length) { finish(); return; }
+      PlatWeb.wake = finish;
+    });
+  },
+
+  plat_web_now: function() { return performance.now(); },
+
+  plat_web_set_title: function(text) { document.title = UTF8ToString(text); },
+
+  plat_web_set_cursor__deps: ['$PlatWeb'],
+  plat_web_set_cursor: function(shape) {
+    var names = ['default', 'crosshair', 'text', 'default', 'move', 'nesw-resize', 'ns-resize',
+                 'nwse-resize', 'ew-resize', 'default', 'wait'];
+    if (PlatWeb.canvas) PlatWeb.canvas.style.cursor = names[shape] || 'default';
+  },
+
+  // Plays PCM samples (8-bit unsigned or 16-bit signed, 1 or 2 channels),
+  // cutting off the cue still playing. Silent until the page may play.
+  plat_web_play__deps: ['$PlatWeb'],
+  plat_web_play: function(samples, size, rate, channels, bits) {
+    var ctx = PlatWeb.audio;
+    if (PlatWeb.source) { try { PlatWeb.source.stop(); } catch (err) {} PlatWeb.source = null; }
+    if (!ctx || ctx.state !== 'running' || size <= 0) return;
+    var buffer = PlatWeb.buffers[samples];
+    if (!buffer) {
+      var bytes = bits === 16 ? 2 : 1;
+      var frames = Math.floor(size / (bytes * channels));
+      if (frames <= 0) return;
+      buffer = ctx.createBuffer(channels, frames, rate);
+      for (var ch = 0; ch < channels; ch++) {
+        var data = buffer.getChannelData(ch);
+        for (var i = 0; i < frames; i++) {
+          var at = samples + (i * channels + ch) * bytes;
+          data[i] = bytes === 2 ? ((HEAPU8[at] | HEAPU8[at + 1] << 8) << 16 >> 16) / 32768
+                                : (HEAPU8[at] - 128) / 128;
+        }
+      }
+      PlatWeb.buffers[samples] = buffer;
+    }
+    var src = ctx.createBufferSource();
+    src.buffer = buffer;
+    src.connect(ctx.destination);
+    src.start();
+    PlatWeb.source = src;
+  },
+
+  plat_web_stop_sound__deps: ['$PlatWeb'],
+  plat_web_stop_sound: function() {
+    if (PlatWeb.source) { try { PlatWeb.source.stop(); } catch (err) {} PlatWeb.source = null; }
+  },
+
+  // The browser's file picker (asynchronous): the chosen file is copied
+  // into /tmp/opened and its path written to `path`. Returns its length, 0
+  // when nothing was chosen or the picker cannot be shown (browsers show it
+  // only soon after a key or click).
+  plat_web_pick_file: function(path, capacity) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (navigator.userActivation && !navigator.userActivation.isActive) { wakeUp(0); return; }
+      // In the page (hidden) until the choice is made, so that it lives on.
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.style.display = 'none';
+      document.body.appendChild(input);
+      var done = false;
+      var finish = function(n) { if (!done) { done = true; input.remove(); wakeUp(n); } };
+      input.addEventListener('cancel', function() { finish(0); });
+      input.addEventListener('change', function() {
+        var f = input.files && input.files[0];
+        if (!f) { finish(0); return; }
+        f.arrayBuffer().then(function(bytes) {
+          var name = '/tmp/opened/' + f.name.replace(/[\/\\]/g, '_');
+          if (lengthBytesUTF8(name) + 1 > capacity) { finish(0); return; }
+          try { FS.mkdirTree('/tmp/opened'); } catch (err) {}
+          FS.writeFile(name, new Uint8Array(bytes));
+          stringToUTF8(name, path, capacity);
+          finish(lengthBytesUTF8(name));
+        }, function() { finish(0); });
+      });
+      input.click();
+    });
+  },
+
+  // Once the program closes the file at `path` after writing it, the page
+  // offers it as a download.
+  plat_web_download_on_close: function(path) {
+    var file = UTF8ToString(path);
+    try { FS.mkdirTree(file.replace(/\/[^\/]*$/, '')); } catch (err) {}
+    if (!Module['downloads']) {
+      Module['downloads'] = {};
+      var close = FS.close;
+      FS.close = function(stream) {
+        var result = close.apply(this, arguments);
+        var name = stream.path;
+        if (name && Module['downloads'][name] && (stream.flags & 3)) {
+          delete Module['downloads'][name];
+          var blob = new Blob([FS.readFile(name)], { type: 'application/octet-stream' });
+          var a = document.createElement('a');
+          a.href = URL.createObjectURL(blob);
+          a.download = name.replace(/^.*\//, '');
+          document.body.appendChild(a);
+          a.click();
+          setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+        }
+        return result;
+      };
+    }
+    Module['downloads'][file] = true;
+  },
+});

@@ -1,0 +1,494 @@
+// web_backend.cpp - the web backend: the program in a browser page, compiled
+// to WebAssembly.
+//
+// The main window's frame goes to the page's canvas at the largest whole
+// factor that fits the browser window: the menu bar drawn by ui/ at that
+// scale, the client area's pixels (Window::surface, the core's) each
+// repeated factor x factor times, the caret inverted over them. Boxes and
+// dialogs are panels drawn over the canvas, centred, under a caption strip.
+// Changes are gathered as one rectangle of canvas pixels and put on the
+// canvas before the program waits, sleeps or has run a while without
+// yielding. The program's busy waits yield to the browser (Asyncify) in the
+// idle poll, in sleeps and in long spins on the tick count, so the page stays
+// alive and the processor idle while the game waits. DOM events, gathered
+// by library.js, become ui/'s neutral events: the frame's go to the frame
+// (keys with virtual-key codes, the keypad as Num Lock says, the mouse in
+// canvas pixels), the topmost panel takes the keys and its own clicks.
+// Waves play through WebAudio, a new cue cutting off the old. Files live in
+// the browser's storage (pre.js); the file dialogs are the browser's own
+// picker for opening and a download for saving.
+//
+// Depends on: library.js (the browser side), emscripten, the core's queue
+// and windows (backend.h), ui/. Does not: draw any widget but the panels'
+// caption strips, or keep files.
+#include "backend.h"
+#include "ui/ui.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern "C" {
+int plat_web_layout(int width, int height);
+void plat_web_present(const void* rgba, int x, int y, int w, int h);
+int plat_web_next_event(int* out);
+void plat_web_wait(int ms);
+double plat_web_now();
+void plat_web_set_title(const char* text);
+void plat_web_set_cursor(int shape);
+void plat_web_play(const void* samples, int size, int rate, int channels, int bits);
+void plat_web_stop_sound();
+int plat_web_pick_file(char* path, int capacity);
+void plat_web_download_on_close(const char* path);
+}
+
+namespace plat {
+namespace {
+
+// ms: the longest an idle poll sleeps when nothing comes (an event ends it at
+// once): a frame of the display, so a program polling in a loop wakes the
+// page about as often as the browser paints.
+constexpr int IdleWait = 16;
+constexpr double SpinYield = 40;     // ms: the longest the program runs without yielding
+constexpr double BlinkTime = 530;    // ms: each phase of the caret's blink
+constexpr double MenuPatience = 500; // ms: events wait for a menu that is about to open
+constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
+
+// What library.js queues (the first number of each event).
+enum EventKind { KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur };
+
+Rect Join(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Meet(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// 0x00RRGGBB to the canvas's bytes R, G, B, A.
+inline std::uint32_t Rgba(std::uint32_t p) { return 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
+
+std::string Utf8(unsigned c) {
+    std::string s;
+    if (c < 0x80) s += char(c);
+    else if (c < 0x800) s += char(0xC0 | c >> 6), s += char(0x80 | (c & 0x3F));
+    else s += char(0xE0 | c >> 12), s += char(0x80 | (c >> 6 & 0x3F)), s += char(0x80 | (c & 0x3F));
+    return s;
+}
+
+class WebBackend final : public Backend {
+public:
+    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_now()) {}
+
+    Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
+    int Scale() override { return scale_; }
+
+    // ---------------------------------------------------------------- clock
+
+    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_now() - start_)); }
+
+    std::uint32_t ReadTick() override {
+        // A program spinning on the clock still lets the page live.
+        if (plat_web_now() - lastYield_ >= SpinYield) Yield(0);
+        return settings_.tick0 + Now();
+    }
+
+    void Sleep(std::uint32_t ms) override {
+        Present();
+        emscripten_sleep(ms);
+        lastYield_ = plat_web_now();
+    }
+
+    // ---------------------------------------------------------------- input
+
+    void Pump(bool idle) override {
+        TakeEvents();
+        if (!idle) return;
+        Blink();
+        Yield(MayTakeEvents() ? IdleWait : 1);
+        TakeEvents();
+    }
+
+    bool Wait() override {
+        for (;;) {
+            TakeEvents();
+            if (MessageWaiting() || !MayTakeEvents()) return true;
+            Blink();
+            Yield(caret_ ? int(BlinkTime / 4) : 1000);
+        }
+    }
+
+    bool NextEvent(ui::Event& out, bool wait) override {
+        for (;;) {
+            int e[8];
+            while (plat_web_next_event(e))
+                if (Translate(e, out)) return true;
+            if (!wait) return false;
+            Yield(1000);
+        }
+    }
+
+    unsigned HeldButtons() override { return held_; }
+
+    // ---------------------------------------------------------------- windows
+
+    void WindowCreated(Window* w) override {
+        if (main_) return;  // one canvas: the first window
+        main_ = w;
+        frame_ = std::make_unique<ui::Frame>(w);
+        WindowChanged(w);
+    }
+    void WindowChanged(Window* w) override {
+        if (w != main_) return;
+        plat_web_set_title(w->title.c_str());
+        Layout();
+    }
+    void WindowDestroyed(Window* w) override {
+        if (w != main_) return;
+        main_ = nullptr;
+        frame_.reset();
+    }
+    void SurfaceChanged(Window* w, const Rect& r) override {
+        if (w == main_) MarkClient(r);
+    }
+    void CaretChanged() override {
+        const CaretState& c = Caret();
+        bool shown = main_ && c.window == main_ && c.exists && c.shown > 0;
+        if (caret_) MarkClient(caretRect_);
+        caret_ = shown;
+        caretRect_ = {c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
+        caretOn_ = true;
+        caretToggle_ = plat_web_now() + BlinkTime;
+        if (caret_) MarkClient(caretRect_);
+    }
+    void CursorChanged(CursorShape shape) override { plat_web_set_cursor(int(shape)); }
+
+    ui::Frame* FrameOf(Window* w) override { return w && w == main_ ? frame_.get() : nullptr; }
+
+    void ShowFrame(Window* w, const Bitmap* image) override {
+        if (w != main_) return;
+        menuPending_ = -1;  // the menu's tracking has the events now
+        tracking_ = image;
+        MarkAll();
+        Present();
+    }
+
+    void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
+        if (w != main_) return;
+        menuPending_ = -1;
+        if (tracking_ != &image) MarkAll();
+        tracking_ = &image;
+        Mark(changed);
+        Present();
+    }
+
+    // ---------------------------------------------------------------- panels
+
+    int OpenPanel(Window*, const char* caption, Size size, bool) override {
+        auto p = std::make_unique<Panel>();
+        p->id = ++lastPanel_;
+        p->caption = caption ? caption : "";
+        p->size = size;
+        panels_.push_back(std::move(p));
+        PlacePanels();
+        return lastPanel_;
+    }
+    void ShowPanel(int id, const Bitmap& pixels) override {
+        if (Panel* p = FindPanel(id)) {
+            p->pixels = pixels;
+            Mark(p->outer);
+            Present();
+        }
+    }
+    void ClosePanel(int id) override {
+        auto it = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p->id == id; });
+        if (it == panels_.end()) return;
+        Mark((*it)->outer);
+        panels_.erase(it);
+        Present();
+    }
+
+    // The browser's own picker opens a file (copied in under /tmp/opened);
+    // a file saved goes out as a download once the program closes it.
+    Answer FileDialog(Window* owner, bool save, plat::FileDialog& d) override {
+        if (!d.file || d.fileCapacity < 2) return Backend::FileDialog(owner, save, d);
+        if (!save) {
+            Present();
+            int n = plat_web_pick_file(d.file, int(d.fileCapacity));
+            lastYield_ = plat_web_now();
+            return n > 0 ? Answer::Ok : Answer::Cancel;
+        }
+        std::string name = d.file;
+        auto slash = name.find_last_of('/');
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+        if (name.empty()) name = "untitled";
+        if (d.defaultExtension && *d.defaultExtension && name.find('.') == std::string::npos)
+            name += std::string(".") + d.defaultExtension;
+        std::string path = "/tmp/downloads/" + name;
+        if (path.size() + 1 > d.fileCapacity) return Answer::Cancel;
+        std::memcpy(d.file, path.c_str(), path.size() + 1);
+        plat_web_download_on_close(d.file);
+        return Answer::Ok;
+    }
+
+    // ---------------------------------------------------------------- sound
+
+    void PlayWave(const WaveData* wave) override {
+        if (!wave || (wave->bits != 8 && wave->bits != 16) || wave->channels < 1 || wave->channels > 2 ||
+            wave->rate <= 0) {
+            plat_web_stop_sound();
+            return;
+        }
+        plat_web_play(wave->samples, int(wave->size), wave->rate, wave->channels, wave->bits);
+    }
+
+    void Shutdown() override {
+        Present();
+        plat_web_stop_sound();
+    }
+
+private:
+    struct Panel {
+        int id = 0;
+        std::string caption;
+        Size size;
+        Bitmap pixels;
+        Rect outer, inner;  // canvas pixels: with the caption strip, the panel's own
+        ui::Painter strip;
+    };
+
+    // Lets the browser run (present the canvas, deliver events) for up to
+    // `ms`; an event ends the wait early.
+    void Yield(int ms) {
+        Present();
+        plat_web_wait(ms);
+        lastYield_ = plat_web_now();
+    }
+
+    bool MayTakeEvents() {
+        // What follows the opening of a menu waits for the menu's tracking.
+        if (menuPending_ >= 0 && plat_web_now() - menuPending_ > MenuPatience) menuPending_ = -1;
+        return menuPending_ < 0;
+    }
+
+    // ---------------------------------------------------------------- canvas
+
+    void Layout() {
+        if (!main_ || !frame_) return;
+        int w = std::max(main_->normalWidth, 1), h = std::max(main_->normalHeight, 1);
+        int bar = main_->menu ? ui::MenuBarHeight : 0;
+        scale_ = std::clamp(plat_web_layout(w, h + bar), 1, ui::MaxScale);
+        Size d = frame_->DeviceSize();
+        width_ = d.cx;
+        height_ = d.cy;
+        rgba_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
+        PlacePanels();
+        MarkAll();
+    }
+
+    void PlacePanels() {
+        int top = 0;
+        for (auto& p : panels_) {
+            int strip = CaptionHeight * scale_;
+            int w = p->size.cx, h = p->size.cy + strip;
+            int x = std::max(0, (width_ - w) / 2), y = std::max(0, (height_ - h) / 2) + top;
+            p->outer = {x, y, x + w, y + h};
+            p->inner = {x, y + strip, x + w, y + h};
+            p->strip.Resize(std::max(1, w / scale_), CaptionHeight, scale_);
+            p->strip.Fill({0, 0, p->strip.Width(), CaptionHeight}, ui::colour::Select);
+            p->strip.Text(4, (CaptionHeight - p->strip.TextHeight()) / 2, p->caption, ui::colour::SelectText,
+                          ui::UiFont(scale_, true));
+            top += 8 * scale_;  // a box over a dialog sits a little lower
+            Mark(p->outer);
+        }
+    }
+
+    void Mark(const Rect& r) {
+        Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
+        if (Empty(c)) return;
+        dirty_ = Empty(dirty_) ? c : Join(dirty_, c);
+    }
+    void MarkAll() { Mark({0, 0, width_, height_}); }
+    void MarkClient(const Rect& r) {
+        int k = scale_, bar = frame_ ? frame_->BarHeight() : 0;
+        Mark({r.left * k, r.top * k + bar, r.right * k, r.bottom * k + bar});
+    }
+
+    // Puts what changed on the canvas: the bar, the client area (or the
+    // menu's tracking image), the caret, then the panels over them.
+    void Present() {
+        if (!main_ || !frame_ || Empty(dirty_) || rgba_.empty()) return;
+        Rect d = dirty_;
+        dirty_ = {};
+        const int k = scale_, bar = frame_->BarHeight();
+        if (tracking_) {
+            CopyDevice(*tracking_, d, 0, 0);
+        } else {
+            if (bar && d.top < bar) CopyDevice(frame_->Bar(), {d.left, d.top, d.right, std::min(d.bottom, bar)}, 0, 0);
+            const Bitmap& s = main_->surface;
+            if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
+                Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
+                       (d.bottom - bar + k - 1) / k};
+                Rect caret{};
+                if (caret_ && caretOn_) caret = caretRect_;
+                for (int y = c.top; y < c.bottom; ++y) {
+                    const std::uint32_t* src = s.px.data() + std::size_t(y) * std::size_t(s.width);
+                    bool caretRow = y >= caret.top && y < caret.bottom;
+                    std::uint32_t* row = Row(bar + y * k);
+                    for (int x = c.left; x < c.right; ++x) {
+                        std::uint32_t p = src[x];
+                        if (caretRow && x >= caret.left && x < caret.right) p ^= 0xFFFFFFu;
+                        std::fill_n(row + std::size_t(x) * std::size_t(k), k, Rgba(p));
+                    }
+                    for (int r = 1; r < k; ++r)
+                        std::memcpy(Row(bar + y * k + r) + std::size_t(c.left) * std::size_t(k),
+                                    row + std::size_t(c.left) * std::size_t(k),
+                                    std::size_t(c.right - c.left) * std::size_t(k) * sizeof(std::uint32_t));
+                }
+                d = Join(d, {c.left * k, bar + c.top * k, c.right * k, bar + c.bottom * k});
+            }
+        }
+        for (auto& p : panels_) {
+            if (!Meet(d, p->outer)) continue;
+            if (p->strip.Pixels()) CopyDevice(*p->strip.Pixels(), p->outer, p->outer.left, p->outer.top);
+            CopyDevice(p->pixels, p->inner, p->inner.left, p->inner.top);
+            d = Join(d, p->outer);
+        }
+        d = {std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width_), std::min(d.bottom, height_)};
+        plat_web_present(rgba_.data(), d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+
+    std::uint32_t* Row(int y) { return rgba_.data() + std::size_t(y) * std::size_t(width_); }
+
+    // The canvas rectangle `to` from device pixels `src` whose top-left sits
+    // at canvas (ox, oy).
+    void CopyDevice(const Bitmap& src, Rect to, int ox, int oy) {
+        to = {std::max({to.left, ox, 0}), std::max({to.top, oy, 0}),
+              std::min({to.right, ox + src.width, width_}), std::min({to.bottom, oy + src.height, height_})};
+        for (int y = to.top; y < to.bottom; ++y) {
+            const std::uint32_t* s = src.px.data() + std::size_t(y - oy) * std::size_t(src.width);
+            std::uint32_t* row = Row(y);
+            for (int x = to.left; x < to.right; ++x) row[x] = Rgba(s[x - ox]);
+        }
+    }
+
+    void Blink() {
+        if (!caret_ || plat_web_now() < caretToggle_) return;
+        caretOn_ = !caretOn_;
+        caretToggle_ = plat_web_now() + BlinkTime;
+        MarkClient(caretRect_);
+    }
+
+    Panel* FindPanel(int id) {
+        for (auto& p : panels_)
+            if (p->id == id) return p.get();
+        return nullptr;
+    }
+
+    // ---------------------------------------------------------------- events
+
+    // A DOM event as ui/ takes it, addressed to the topmost panel (keys, and
+    // the mouse over it) or else to the frame. False when it is for nobody.
+    bool Translate(const int* e, ui::Event& out) {
+        out = ui::Event{};
+        out.time = Now();
+        if (e[0] == Resize) {
+            Layout();
+            out.kind = ui::Event::Expose;
+            out.window = main_;
+            return main_ != nullptr;
+        }
+        if (e[0] == Blur) {
+            held_ = 0;
+            out.kind = ui::Event::FocusLost;
+            out.window = main_;
+            return main_ != nullptr;
+        }
+        out.mods = unsigned(e[3]);
+        Panel* top = panels_.empty() ? nullptr : panels_.back().get();
+        switch (e[0]) {
+        case KeyDown:
+        case KeyUp:
+            out.kind = e[0] == KeyDown ? ui::Event::KeyDown : ui::Event::KeyUp;
+            out.vk = e[1];
+            out.ch = e[2] > 0 && e[2] < 128 ? e[2] : 0;
+            out.repeat = e[4] != 0;
+            break;
+        case Text:
+            if (!top || e[2] <= 0) return false;
+            out.kind = ui::Event::Text;
+            out.text = Utf8(unsigned(e[2]));
+            break;
+        case ButtonDown:
+        case ButtonUp:
+        case Motion:
+            out.kind = e[0] == ButtonDown ? ui::Event::ButtonDown
+                       : e[0] == ButtonUp ? ui::Event::ButtonUp : ui::Event::Motion;
+            out.button = e[4];
+            out.x = e[5];
+            out.y = e[6];
+            held_ = unsigned(e[7]);
+            out.held = held_;
+            break;
+        default: return false;
+        }
+        bool mouse = out.kind == ui::Event::ButtonDown || out.kind == ui::Event::ButtonUp ||
+                     out.kind == ui::Event::Motion;
+        if (top && (!mouse || (out.x >= top->inner.left && out.x < top->inner.right &&
+                               out.y >= top->inner.top && out.y < top->inner.bottom))) {
+            out.panel = top->id;
+            out.x -= top->inner.left;
+            out.y -= top->inner.top;
+            return true;
+        }
+        out.window = main_;
+        return main_ != nullptr && out.kind != ui::Event::Text;
+    }
+
+    void TakeEvents() {
+        int e[8];
+        while (MayTakeEvents() && plat_web_next_event(e)) {
+            if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
+            ui::Event ev;
+            if (!Translate(e, ev)) continue;
+            if (ev.panel) {
+                ui::PanelInput(ev);
+            } else if (ev.kind == ui::Event::Expose) {
+                MarkAll();
+            } else if (ev.kind == ui::Event::FocusLost) {
+                frame_->FocusGained();
+            } else if (frame_ && frame_->Input(ev)) {
+                menuPending_ = plat_web_now();
+            }
+        }
+    }
+
+    Settings settings_;
+    double start_;
+    double lastYield_ = 0;
+    Window* main_ = nullptr;
+    std::unique_ptr<ui::Frame> frame_;
+    int width_ = 0, height_ = 0, scale_ = 1;  // the canvas, in its pixels
+    std::vector<std::uint32_t> rgba_;          // the canvas's pixels, bytes R, G, B, A
+    Rect dirty_{};                             // canvas pixels not yet presented
+    const Bitmap* tracking_ = nullptr;         // the menu's image while it is tracked
+    std::vector<std::unique_ptr<Panel>> panels_;  // the topmost last
+    int lastPanel_ = 0;
+    bool caret_ = false, caretOn_ = false;
+    Rect caretRect_{};
+    double caretToggle_ = 0;
+    unsigned held_ = 0;
+    double menuPending_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(const Settings& s, std::string*) {
+    return std::make_unique<WebBackend>(s);
+}
+
+}  // namespace plat

@@ -1,0 +1,206 @@
+// harness.mjs - what the web tests and the page benchmarks share: the web
+// build's page served locally, Debian's Chromium started headless through
+// playwright-core, the program's client area read back from the canvas in
+// its own pixels, the game's pictures from the resource files, and waiting
+// for a state of the screen.
+//
+// The browser is the one installed (CHROMIUM names another; playwright's own
+// downloads are never used). Every page keeps a list of the console's errors
+// and the page's uncaught exceptions.
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../tools/web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../..');
+export const webDir = process.env.BRIXELFALL_WEB_DIR || path.join(sourceDir, 'build/web');
+export const bitmaps = path.join(sourceDir, 'resources/bitmaps');
+
+// The game's client area and its well (columns 1..10 at device x 218..417,
+// rows 20..1 at device y 1..400).
+export const Client = { width: 634, height: 448 };
+export const Well = { x: 218, y: 1, width: 200, height: 400 };
+
+function browserPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium found (install the package chromium or set CHROMIUM)');
+}
+
+// The page served, the browser started. close() ends both.
+export async function start() {
+  if (!fs.existsSync(path.join(webDir, 'index.html')))
+    throw new Error(`${webDir}/index.html is missing: build the web version first (tools/web/build)`);
+  const server = await serve(webDir, 0);
+  const browser = await chromium.launch({
+    executablePath: browserPath(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// A page of its own storage (a fresh browser context), with the list of its
+// errors.
+export async function openPage(env, { width = 1300, height = 1000, page = '' } = {}) {
+  const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const tab = await context.newPage();
+  tab.errors = [];
+  tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
+  tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
+  await tab.goto(env.url + page);
+  return tab;
+}
+
+// The client area as shown: pixels 0xRRGGBB in the program's own pixels,
+// with the canvas's factor and the menu bar's height. `crisp` is false when
+// some program pixel is not one solid square on the canvas.
+export async function grab(tab, client = Client) {
+  const r = await tab.evaluate(({ cw, ch }) => {
+    const c = document.getElementById('screen');
+    const k = Math.round(c.width / cw);
+    if (!k || c.width !== cw * k) return null;
+    const bar = c.height / k - ch;
+    if (bar < 0 || !Number.isInteger(bar)) return null;
+    const d = c.getContext('2d').getImageData(0, bar * k, cw * k, ch * k).data;
+    const out = new Uint8Array(cw * ch * 3);
+    let crisp = true;
+    for (let y = 0; y < ch; y++) {
+      for (let x = 0; x < cw; x++) {
+        const at = ((y * k) * cw * k + x * k) * 4;
+        out[(y * cw + x) * 3] = d[at];
+        out[(y * cw + x) * 3 + 1] = d[at + 1];
+        out[(y * cw + x) * 3 + 2] = d[at + 2];
+        if (k > 1 && (x + y) % 7 === 0) {
+          const end = ((y * k + k - 1) * cw * k + x * k + k - 1) * 4;
+          if (d[end] !== d[at] || d[end + 1] !== d[at + 1] || d[end + 2] !== d[at + 2]) crisp = false;
+        }
+      }
+    }
+    let s = '';
+    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
+    return { k, bar, crisp, rgb: btoa(s) };
+  }, { cw: client.width, ch: client.height });
+  if (!r) return null;
+  const bytes = Buffer.from(r.rgb, 'base64');
+  const px = new Uint32Array(client.width * client.height);
+  for (let i = 0; i < px.length; i++) px[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+  return { width: client.width, height: client.height, px, scale: r.k, bar: r.bar, crisp: r.crisp,
+           at(x, y) { return px[y * this.width + x]; } };
+}
+
+// A 24- or 32-bit uncompressed BMP file as pixels 0xRRGGBB, rows top to
+// bottom.
+export function readBmp(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
+  const bits = b.readUInt16LE(28), compression = b.readUInt32LE(30);
+  if ((bits !== 24 && bits !== 32) || compression !== 0)
+    throw new Error(`${file}: ${bits}-bit pictures of compression ${compression} are not read here`);
+  const bytes = bits / 8, h = Math.abs(height), stride = (width * bytes + 3) & ~3;
+  const px = new Uint32Array(width * h);
+  for (let y = 0; y < h; y++) {
+    const row = offset + (height > 0 ? h - 1 - y : y) * stride;
+    for (let x = 0; x < width; x++) {
+      const at = row + x * bytes;
+      px[y * width + x] = b[at + 2] << 16 | b[at + 1] << 8 | b[at];
+    }
+  }
+  return { width, height: h, px, at(x, y) { return px[y * width + x]; } };
+}
+export const picture = (name) => readBmp(path.join(bitmaps, `${name}.bmp`));
+
+// Pixels of `shot` at (x, y) and on that differ from `pic` (or from its
+// rectangle `from`), skipping the rectangles `holes` ({x, y, width, height},
+// in shot coordinates).
+export function differences(shot, pic, x = 0, y = 0, holes = []) {
+  let n = 0;
+  for (let j = 0; j < pic.height; j++) {
+    for (let i = 0; i < pic.width; i++) {
+      const sx = x + i, sy = y + j;
+      if (holes.some((h) => sx >= h.x && sx < h.x + h.width && sy >= h.y && sy < h.y + h.height)) continue;
+      if (shot.at(sx, sy) !== pic.at(i, j)) n++;
+    }
+  }
+  return n;
+}
+
+// The bounding box of what is not white inside `r` of the shot, or null.
+export function inkBox(shot, r) {
+  let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = r.y; y < r.y + r.height; y++) {
+    for (let x = r.x; x < r.x + r.width; x++) {
+      if (shot.at(x, y) === 0xFFFFFF) continue;
+      x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+    }
+  }
+  return x1 < 0 ? null : { x: x0 - r.x, y: y0 - r.y, width: x1 - x0 + 1, height: y1 - y0 + 1 };
+}
+
+// The O alone in the well (40 px wide, 40 or 41 high: a block is drawn one
+// pixel below its cell), or null.
+export function oInWell(shot) {
+  const b = inkBox(shot, Well);
+  return b && b.width === 40 && b.height >= 40 && b.height <= 41 ? b : null;
+}
+
+// Takes pictures of the client area until check(shot) gives something
+// other than null or false, and returns that; fails after `limitMs` (a
+// bound for a stuck page, never a measure of speed: checks wait for states).
+export async function until(tab, what, check, limitMs = 120000, client = Client) {
+  const end = Date.now() + limitMs;
+  let last = 'no picture';
+  for (;;) {
+    const shot = await grab(tab, client);
+    if (shot) {
+      const v = check(shot);
+      if (v !== null && v !== false && v !== undefined) return v;
+      last = 'not yet';
+    }
+    if (Date.now() > end) throw new Error(`${what}: ${last} after ${limitMs / 1000} s`);
+    await tab.waitForTimeout(50);
+  }
+}
+
+// Canvas pixels of a client point (the middle of its square), for clicks.
+export async function canvasPoint(tab, x, y, fromBar = false, client = Client) {
+  return tab.evaluate(({ x, y, fromBar, cw, ch }) => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const k = c.width / cw, bar = c.height / k - ch;
+    const px = (x + 0.5) * k, py = ((fromBar ? 0 : bar) + y + 0.5) * k;
+    return { x: r.left + px * r.width / c.width, y: r.top + py * r.height / c.height };
+  }, { x, y, fromBar, cw: client.width, ch: client.height });
+}
+
+// Waits until the frame's pixel (x, y) in the layer's pixels, counted from
+// the top of the menu bar, is `rgb`.
+export async function untilFrame(tab, what, x, y, rgb, limitMs = 120000) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    const got = await tab.evaluate(({ x, y, cw }) => {
+      const c = document.getElementById('screen');
+      const k = c.width / cw;
+      const d = c.getContext('2d').getImageData(x * k, y * k, 1, 1).data;
+      return d[0] << 16 | d[1] << 8 | d[2];
+    }, { x, y, cw: Client.width });
+    if (got === rgb) return;
+    if (Date.now() > end) throw new Error(`${what}: the pixel (${x}, ${y}) stays ${got.toString(16)}`);
+    await tab.waitForTimeout(50);
+  }
+}
