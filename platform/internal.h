@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -172,7 +173,9 @@ struct Settings {
     std::uint32_t tick0 = 0;
     int displayWidth = 1920, displayHeight = 1080;
     std::uint64_t timeoutMs = 3600000;
+    int scale = 0;               // PLAT_SCALE; 0: the backend's choice
 };
+constexpr int MaxScale = 16;
 // From the environment; false with a message naming the variable.
 bool ReadSettings(Settings& out, std::string* error);
 const Settings& CurrentSettings();
@@ -190,6 +193,10 @@ std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escape
 struct UsShiftedKey { int vk; char plain, shifted; };
 extern const UsShiftedKey kUsShiftedKeys[];
 extern const std::size_t kUsShiftedKeyCount;
+// The virtual-key code of a key name in lower case ("a", "9", "f12", "space",
+// "left", "kp+", "kp4", "shift", ...: the names of headless.md), the keypad's
+// digits as Num Lock makes them; -1 for an unknown name.
+int KeyByName(std::string_view name, bool numLock = true);
 
 // ---------------------------------------------------------------- input queue
 

@@ -23,14 +23,14 @@ struct ScriptAnswer {
 // One primitive event of a script: `key`, `type` and `click` come out as
 // their key and button messages, modifiers and all.
 struct ScriptEvent {
-    enum Kind { KeyDown, KeyUp, Command, MouseDown, MouseUp, MouseMove, Minimize, Restore, Close,
-                Reply, Snapshot } kind = KeyDown;
+    enum Kind { KeyDown, KeyUp, Command, MouseDown, MouseUp, MouseMove, PadDown, PadUp, Minimize,
+                Restore, Close, Reply, Snapshot } kind = KeyDown;
     std::uint64_t time = 0;
     int line = 0;
     int key = 0;      // KeyDown, KeyUp: virtual-key code
     int command = 0;  // Command
     int x = 0, y = 0;
-    int button = 0;   // 0 left, 1 middle, 2 right
+    int button = 0;   // mouse: 0 left, 1 middle, 2 right; PadDown, PadUp: a PadButton
     ScriptAnswer answer;
     std::string name;  // Snapshot
 };
