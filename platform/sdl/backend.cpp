@@ -117,6 +117,7 @@ bool SdlBackend::Start(std::string* error) {
     theSdl = this;
     SDL_StopTextInput();
     StartAudio();
+    StartControllers();
     return true;
 }
 
@@ -167,13 +168,15 @@ void SdlBackend::Pump(bool idle) {
     if (idle) {
         PresentAll();
         IdleAudio();
-        int t = IdleWait, u = UntilBlink();
+        int t = IdleWait, u = UntilBlink(), r = RunControllerRepeats(Now());
         if (u >= 0 && u < t) t = u;
+        if (r >= 0 && r < t) t = r;
         if (!MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         BlinkCaret();
     }
     while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+    RunControllerRepeats(Now());
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
 
@@ -186,7 +189,9 @@ bool SdlBackend::Wait() {
             return true;
         }
         SDL_Event e;
-        int t = UntilBlink();
+        int t = UntilBlink(), r = RunControllerRepeats(Now());
+        if (InputWaiting()) return true;  // a held button's repeat
+        if (r >= 0 && (t < 0 || r < t)) t = r;
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
@@ -233,6 +238,7 @@ static Uint32 WindowIdOf(const SDL_Event& e) {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+    if (HandleControllerEvent(e)) return;
     Uint32 id = WindowIdOf(e);
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) {
         // Keys belong to the topmost box or dialog while one is open (its
@@ -621,6 +627,7 @@ void SdlBackend::PlayWave(const WaveData* wave) { PlaySound(wave); }
 
 void SdlBackend::Shutdown() {
     StopAudio();
+    StopControllers();
     for (Win* win : wins_) {
         SDL_DestroyWindow(win->sdl);
         delete win;

@@ -205,7 +205,7 @@ private:
         case SDL_KEYUP: b_.KeyUpElsewhere(e.key); return;
         case SDL_MOUSEMOTION: id = e.motion.windowID; break;
         case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
-        default: return;
+        default: HandleControllerEvent(e); return;  // a released button must not stay down
         }
         if (id != win_.id) {
             // Other windows (an open box) still repaint; their input waits.
