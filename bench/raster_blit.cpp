@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "internal.h"
+#include "backend.h"
 
 namespace {
 

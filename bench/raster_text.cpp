@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "internal.h"
+#include "backend.h"
 
 namespace {
 

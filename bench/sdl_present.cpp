@@ -11,7 +11,7 @@
 //                           counter cpu_percent is the processor time used,
 //                           in percent of one core.
 // The first should stay within 1.5 times the second; the third at most 3 %.
-#include "internal.h"
+#include "backend.h"
 
 #include <benchmark/benchmark.h>
 

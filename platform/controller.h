@@ -6,12 +6,12 @@
 //
 // Backends report what controllers do (PadButton*, PadStick, PadRemoved) and
 // call PadRepeat while time goes by; the key messages go into the core's
-// input queue for the main window. Depends on: internal.h (the queue, the
+// input queue for the main window. Depends on: backend.h (the queue, the
 // resources, the backend's clock). Does not: talk to any device (backends
 // do), know what the keys mean to the program.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <cstdint>
 #include <string>

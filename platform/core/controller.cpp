@@ -15,11 +15,6 @@
 namespace plat {
 namespace {
 
-constexpr const char* kButtonNames[PadButtonCount] = {
-    "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright",
-};
-
 // One thing that holds a key down: a button of a controller, or one of the
 // directions its stick presses (the stick's own, apart from the D-pad's).
 struct Source {
@@ -107,20 +102,6 @@ void Axis(int pad, int& state, int v, PadButton minus, PadButton plus, std::int6
 }
 
 }  // namespace
-
-const char* PadButtonName(PadButton b) {
-    int i = int(b);
-    return i >= 0 && i < PadButtonCount ? kButtonNames[i] : "";
-}
-
-bool PadButtonByName(std::string_view name, PadButton& out) {
-    for (int i = 0; i < PadButtonCount; ++i)
-        if (name == kButtonNames[i]) {
-            out = PadButton(i);
-            return true;
-        }
-    return false;
-}
 
 bool ParseControllerMap(const char* text, std::size_t size, ControllerMap& out, std::string* error) {
     ControllerMap map;

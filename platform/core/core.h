@@ -2,10 +2,10 @@
 // themselves: the list of windows, the resets a test start needs, the log
 // file and the lock-key state of the queue.
 //
-// Depends on: internal.h. Only files of platform/core include it.
+// Depends on: backend.h. Only files of platform/core include it.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,11 @@
-// keynames.cpp - the layer's names of keys ("a", "f5", "space", "kp+", ...):
-// the headless script names its keys with them, and so does a program's
-// controller map.
+// keynames.cpp - the layer's names of keys ("a", "f5", "space", "kp+", ...)
+// and of a game controller's buttons ("a", "start", "dpleft", ...): the
+// headless script names its keys and buttons with them, and so does a
+// program's controller map.
 //
-// Depends on: plat::vk. Does not: know modifiers ("shift+" belongs to the
+// Depends on: plat::vk, controller.h's PadButton. Does not: know modifiers ("shift+" belongs to the
 // script) or any keyboard layout beyond the names.
+#include "controller.h"
 #include "core.h"
 
 #include <charconv>
@@ -27,7 +29,26 @@ constexpr KeyName kKeyNames[] = {
 constexpr int kKeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
                                 vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
 
+constexpr const char* kButtonNames[PadButtonCount] = {
+    "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright",
+};
+
 }  // namespace
+
+const char* PadButtonName(PadButton b) {
+    int i = int(b);
+    return i >= 0 && i < PadButtonCount ? kButtonNames[i] : "";
+}
+
+bool PadButtonByName(std::string_view name, PadButton& out) {
+    for (int i = 0; i < PadButtonCount; ++i)
+        if (name == kButtonNames[i]) {
+            out = PadButton(i);
+            return true;
+        }
+    return false;
+}
 
 int KeyByName(std::string_view name, bool numLock) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return vk::KeyA + (name[0] - 'a');

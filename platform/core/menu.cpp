@@ -8,7 +8,7 @@
 //
 // One statement a line; keywords in capitals; texts in double quotes with \"
 // \\ \t and \n escapes; a comma may stand between a text and its number.
-// Depends on: nothing but internal.h's Menu. Malformed text gives null and a
+// Depends on: nothing but objects.h's Menu. Malformed text gives null and a
 // message naming the line, never a partial tree.
 #include "core.h"
 

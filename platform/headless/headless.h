@@ -1,10 +1,10 @@
 // headless.h - what the headless backend's files share: the script's events
 // as parsed, and the snapshot writer.
 //
-// Depends on: internal.h. Only files of platform/headless include it.
+// Depends on: backend.h. Only files of platform/headless include it.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <string>
 #include <vector>

@@ -5,11 +5,11 @@
 // one presentation note a window context gets per operation), the mix-mode
 // and brush "inks" the shape, line and fill modules write with, and the
 // registry of live drawing objects (selection counts and deferred deletion).
-// Depends on: internal.h. Does not: know about windows beyond the window
+// Depends on: backend.h. Does not: know about windows beyond the window
 // context's surface, or about text (fonts.cpp, text.cpp).
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <algorithm>
 #include <cstdint>

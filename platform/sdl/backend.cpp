@@ -5,24 +5,22 @@
 // (the core's); changes are gathered as rectangles and put on the display in
 // one update: before the program waits or sleeps, and at least every 4 ms
 // while it keeps drawing. SDL events become input messages in the core's
-// queue (keys with virtual-key codes, mouse in client coordinates); a click
-// on the bar, Alt and F10 become the menu-bar message that starts modal menu
-// tracking (menubar.cpp). The caret blinks over the presented pixels
-// without touching the window's own. Depends on SDL2 and on the core's queue
-// and window state (internal.h). Does not draw the menu bar's contents
-// (menubar.cpp), boxes and dialogs (dialogs.cpp) or play sound (audio.cpp).
+// neutral events for the desktop's widgets (ui/): a window's go to its
+// frame, which queues the program's input and the menu-bar message; a box's
+// or dialog's go to its panel, an SDL window of its own. Menu tracking takes
+// events through NextEvent and shows its frames through ShowFrame. The
+// caret blinks over the presented pixels without touching the window's own.
+// Depends on SDL2, the core's queue and window state (backend.h) and ui/.
+// Does not draw any widget (ui/) or play sound (audio.cpp).
 #include "sdl_backend.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace plat::sdl {
 namespace {
-
-SdlBackend* theSdl = nullptr;
 
 constexpr double PresentInterval = 4;  // ms: the most the screen lags while drawing goes on
 constexpr int IdleWait = 8;            // ms: the longest wait of a program polling an empty queue
@@ -43,12 +41,13 @@ bool Meet(const Rect& a, const Rect& b) {
 }
 long long Area(const Rect& r) { return Empty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
 
-std::uintptr_t ButtonFlags(Uint32 state) {
-    std::uintptr_t f = 0;
-    if (state & SDL_BUTTON_LMASK) f |= ButtonLeftFlag;
-    if (state & SDL_BUTTON_RMASK) f |= ButtonRightFlag;
-    if (state & SDL_BUTTON_MMASK) f |= ButtonMiddleFlag;
-    return f;
+unsigned ModsOf(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= ui::ModShift;
+    if (mod & KMOD_CTRL) m |= ui::ModCtrl;
+    if (mod & KMOD_ALT) m |= ui::ModAlt;
+    if (mod & KMOD_NUM) m |= ui::ModNumLock;
+    return m;
 }
 
 void SetIcon(SDL_Window* sdl, const Window* w) {
@@ -72,13 +71,9 @@ void SetIcon(SDL_Window* sdl, const Window* w) {
 
 }  // namespace
 
-SdlBackend& Sdl() { return *theSdl; }
-
 SdlBackend::SdlBackend(const Settings& s) : settings_(s), start_(std::chrono::steady_clock::now()) {}
 
-SdlBackend::~SdlBackend() {
-    if (theSdl == this) theSdl = nullptr;
-}
+SdlBackend::~SdlBackend() = default;
 
 bool SdlBackend::Start(std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -114,7 +109,6 @@ bool SdlBackend::Start(std::string* error) {
         InstallX11ErrorHandler();
     }
     videoStarted_ = true;
-    theSdl = this;
     SDL_StopTextInput();
     StartAudio();
     StartControllers();
@@ -123,6 +117,23 @@ bool SdlBackend::Start(std::string* error) {
 
 double SdlBackend::Elapsed() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
+    if (!s) return;
+    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
+            std::min(from.bottom, src.height)};
+    // Cut the destination to the surface, moving the source with it.
+    if (dx < 0) from.left -= dx, dx = 0;
+    if (dy < 0) from.top -= dy, dy = 0;
+    from.right = std::min(from.right, from.left + s->w - dx);
+    from.bottom = std::min(from.bottom, from.top + s->h - dy);
+    if (from.right <= from.left || from.bottom <= from.top) return;
+    const std::uint32_t* p = src.px.data() + std::size_t(from.top) * std::size_t(src.width) + from.left;
+    auto* d = static_cast<std::uint8_t*>(s->pixels) + std::size_t(dy) * std::size_t(s->pitch) +
+              std::size_t(dx) * s->format->BytesPerPixel;
+    SDL_ConvertPixels(from.right - from.left, from.bottom - from.top, SDL_PIXELFORMAT_RGB888, p,
+                      src.width * 4, s->format->format, d, s->pitch);
 }
 
 // ---------------------------------------------------------------- clock
@@ -149,11 +160,6 @@ void SdlBackend::Sleep(std::uint32_t ms) {
 }
 
 // ---------------------------------------------------------------- input
-
-void SdlBackend::QueueMenuBar(Window* w, std::uintptr_t how) {
-    QueueInput({w, MsgMenuBar, how, 0, Now()});
-    menuPending_ = Elapsed();
-}
 
 bool SdlBackend::MayTakeEvents() {
     // What follows the opening of a menu (the keys and clicks that choose in
@@ -215,14 +221,10 @@ SdlBackend::Win* SdlBackend::FindSdl(Uint32 id) {
     return nullptr;
 }
 
-SDL_Window* SdlBackend::SdlWindowOf(Window* w) {
-    Win* win = Find(w);
-    return win ? win->sdl : nullptr;
-}
-
-void SdlBackend::AddModal(ModalWindow* m) { modals_.push_back(m); }
-void SdlBackend::RemoveModal(ModalWindow* m) {
-    modals_.erase(std::remove(modals_.begin(), modals_.end(), m), modals_.end());
+SdlBackend::PanelWin* SdlBackend::FindPanel(Uint32 sdlId) {
+    for (PanelWin& p : panels_)
+        if (p.sdlId == sdlId) return &p;
+    return nullptr;
 }
 
 static Uint32 WindowIdOf(const SDL_Event& e) {
@@ -237,6 +239,59 @@ static Uint32 WindowIdOf(const SDL_Event& e) {
     }
 }
 
+bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
+    out = ui::Event{};
+    if (PanelWin* p = FindPanel(id)) out.panel = p->id;
+    else if (Win* win = FindSdl(id)) out.window = win->w;
+    out.time = Now();
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.kind = ui::Event::Close; break;
+        case SDL_WINDOWEVENT_EXPOSED: out.kind = ui::Event::Expose; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = ui::Event::FocusLost; break;
+        case SDL_WINDOWEVENT_MINIMIZED: out.kind = ui::Event::Minimized; break;
+        default: return false;
+        }
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keysym& k = e.key.keysym;
+        out.kind = e.type == SDL_KEYDOWN ? ui::Event::KeyDown : ui::Event::KeyUp;
+        out.vk = VirtualKeyOf(k.scancode, (k.mod & KMOD_NUM) != 0);
+        out.ch = k.sym > 0 && k.sym < 128 ? int(k.sym) : 0;
+        out.scan = int(k.scancode);
+        out.repeat = e.key.repeat != 0;
+        out.mods = ModsOf(k.mod);
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        out.kind = ui::Event::Text;
+        out.text = e.text.text;
+        out.mods = ModsOf(Uint16(SDL_GetModState()));
+        return true;
+    case SDL_MOUSEMOTION:
+        out.kind = ui::Event::Motion;
+        out.x = e.motion.x, out.y = e.motion.y;
+        out.held = e.motion.state;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? ui::Event::ButtonDown : ui::Event::ButtonUp;
+        out.x = e.button.x, out.y = e.button.y;
+        // SDL numbers left, middle, right 1, 2, 3; its masks are ours.
+        out.button = e.button.button - 1;
+        out.clicks = e.button.clicks;
+        out.held = SDL_GetMouseState(nullptr, nullptr);
+        return true;
+    case SDL_MOUSEWHEEL:
+        out.kind = ui::Event::Wheel;
+        out.wheel = e.wheel.y;
+        return true;
+    default: return false;
+    }
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (HandleControllerEvent(e)) return;
     Uint32 id = WindowIdOf(e);
@@ -244,16 +299,15 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         // Keys belong to the topmost box or dialog while one is open (its
         // owner takes none), whichever window SDL thinks has the keyboard;
         // without a focused window they go to the main window.
-        if (!modals_.empty()) id = modals_.back()->Id();
+        if (!panels_.empty()) id = panels_.back().sdlId;
         else if (!id && !wins_.empty()) id = wins_.front()->id;
     }
     if (!id) return;
-    for (ModalWindow* m : modals_)
-        if (m->Id() == id) {
-            if (e.type == SDL_KEYUP) KeyUpElsewhere(e.key);
-            m->OnEvent(e);
-            return;
-        }
+    ui::Event ev;
+    if (FindPanel(id)) {
+        if (Translate(e, id, ev)) ui::PanelInput(ev);
+        return;
+    }
     Win* win = FindSdl(id);
     if (!win || win->w->destroyed) return;
     Window* w = win->w;
@@ -282,7 +336,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             // The lock keys may have changed while another window had the keyboard.
-            win->altAlone = false;
+            win->frame.FocusGained();
             SDL_Keymod mod = SDL_GetModState();
             SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
             break;
@@ -292,120 +346,37 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        // While a box or dialog is open its owner takes no keys.
-        if (modals_.empty()) HandleKey(*win, e.key);
-        break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: HandleMouse(*win, e); break;
+    case SDL_MOUSEBUTTONUP:
+        // What follows the menu-bar message waits for the menu's tracking.
+        if (Translate(e, id, ev) && win->frame.Input(ev)) menuPending_ = Elapsed();
+        break;
     default: break;
     }
 }
 
-void SdlBackend::KeyUpElsewhere(const SDL_KeyboardEvent& k) {
-    // The program's key table must not keep a key down for ever (a modifier
-    // held would change every character after it): releases that a box, a
-    // dialog or a menu took still reach the queue, which keeps its table and
-    // drops them while a modal loop runs.
-    if (k.type != SDL_KEYUP || wins_.empty()) return;
-    Win& main = *wins_.front();
-    main.altAlone = false;
-    HandleKey(main, k);
+bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
+    SDL_Event e;
+    while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
+        // A button released during tracking must not stay down.
+        if (HandleControllerEvent(e)) continue;
+        if (Translate(e, WindowIdOf(e), out)) return true;
+    }
+    return false;
 }
 
-void SdlBackend::HandleKey(Win& win, const SDL_KeyboardEvent& k) {
-    Window* w = win.w;
-    int code = VirtualKeyOf(k.keysym.scancode, (k.keysym.mod & KMOD_NUM) != 0);
-    if (!code) return;
-    bool down = k.type == SDL_KEYDOWN;
-    bool hasMenu = w->menu && !w->menu->items.empty();
-    Msg m;
-    m.window = w;
-    m.time = Now();
-    m.wparam = std::uintptr_t(code);
-    // lparam: repeat count 1, scan code, bit 30 the key was down before,
-    // bit 31 the key is going up.
-    m.lparam = std::intptr_t(1 | (k.keysym.scancode & 0xFF) << 16 | ((!down || k.repeat) ? 1 << 30 : 0) |
-                             (down ? 0u : 1u << 31));
-    if (down) {
-        if (code == vk::Menu) {
-            if (!k.repeat) win.altAlone = true;
-        } else {
-            win.altAlone = false;
-        }
-        if (hasMenu && code == vk::F1 + 9 && !(k.keysym.mod & (KMOD_SHIFT | KMOD_CTRL))) {
-            QueueMenuBar(w, 0);
-            return;
-        }
-        if (hasMenu && (k.keysym.mod & KMOD_ALT) && !(k.keysym.mod & KMOD_CTRL) && code != vk::Menu) {
-            int ch = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9)
-                         ? std::tolower(code) : 0;
-            int title = ch ? MenuTitleByMnemonic(*w->menu, ch) : -1;
-            if (title >= 0) {
-                QueueMenuBar(w, std::uintptr_t(1 + title));
-                return;
-            }
-        }
-        m.message = MsgKeyDown;
-        QueueInput(m);
-    } else {
-        m.message = MsgKeyUp;
-        QueueInput(m);
-        if (code == vk::Menu && win.altAlone && hasMenu) QueueMenuBar(w, 0);
-        win.altAlone = false;
-    }
-}
-
-void SdlBackend::HandleMouse(Win& win, const SDL_Event& e) {
-    Window* w = win.w;
-    int bar = BarHeight(w);
-    if (e.type == SDL_MOUSEMOTION) {
-        int y = e.motion.y - bar;
-        bool held = (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
-        if (!held) win.pressedInClient = false;
-        if (!modals_.empty() || (y < 0 && !(held && win.pressedInClient))) return;
-        QueueInput({w, MsgMouseMove, ButtonFlags(e.motion.state), PackPoint(e.motion.x, y), Now()});
-        return;
-    }
-    const SDL_MouseButtonEvent& b = e.button;
-    int y = b.y - bar;
-    bool down = e.type == SDL_MOUSEBUTTONDOWN;
-    win.altAlone = false;
-    if (!down && (swallowUp_ & SDL_BUTTON(b.button))) {
-        // The release of a press that ended menu tracking.
-        swallowUp_ &= ~Uint32(SDL_BUTTON(b.button));
-        return;
-    }
-    if (down && y < 0) {
-        // The menu bar answers even while a box is open: its commands go on.
-        int title = w->menu ? MenuTitleAt(*w->menu, b.x) : -1;
-        if (b.button == SDL_BUTTON_LEFT && title >= 0)
-            QueueMenuBar(w, std::uintptr_t(1 + title));
-        return;
-    }
-    if (!modals_.empty()) return;
-    if (down) win.pressedInClient = true;
-    else if (y < 0 && !win.pressedInClient) return;
-    std::uint32_t msg;
-    switch (b.button) {
-    case SDL_BUTTON_LEFT: msg = down ? MsgLButtonDown : MsgLButtonUp; break;
-    case SDL_BUTTON_MIDDLE: msg = down ? MsgMButtonDown : MsgMButtonUp; break;
-    case SDL_BUTTON_RIGHT: msg = down ? MsgRButtonDown : MsgRButtonUp; break;
-    default: return;
-    }
-    QueueInput({w, msg, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), PackPoint(b.x, y), Now()});
-}
+unsigned SdlBackend::HeldButtons() { return SDL_GetMouseState(nullptr, nullptr); }
 
 // ---------------------------------------------------------------- windows
 
 void SdlBackend::WindowCreated(Window* w) {
-    int bar = BarHeight(w);
+    int bar = w->menu ? ui::MenuBarHeight : 0;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     SDL_Window* sdl = SDL_CreateWindow(w->title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        std::max(w->normalWidth, 1), std::max(w->normalHeight + bar, 1), flags);
     if (!sdl) return;  // the program goes on without a visible window
-    Win* win = new Win;
-    win->w = w;
+    Win* win = new Win(w);
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     wins_.push_back(win);
@@ -417,7 +388,7 @@ void SdlBackend::WindowChanged(Window* w) {
     Win* win = Find(w);
     if (!win) return;
     if (w->title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, w->title.c_str());
-    int cw = 0, ch = 0, bar = BarHeight(w);
+    int cw = 0, ch = 0, bar = win->frame.BarHeight();
     SDL_GetWindowSize(win->sdl, &cw, &ch);
     if (w->normalWidth > 0 && w->normalHeight > 0 && (cw != w->normalWidth || ch != w->normalHeight + bar))
         SDL_SetWindowSize(win->sdl, w->normalWidth, w->normalHeight + bar);
@@ -473,24 +444,17 @@ void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
     else if (now - dirtySince_ >= PresentInterval) PresentAll();
 }
 
-void SdlBackend::DrawBar(Win& win) {
-    int width = std::max(win.w->normalWidth, 1);
-    win.bar.Resize(width, MenuBarHeight);
-    DrawMenuBar(win.bar, *win.w->menu, -1, false);
-}
-
 void SdlBackend::Present(Win& win) {
     Window* w = win.w;
     if (!w->visible || w->minimized || w->destroyed) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
-    int bar = BarHeight(w);
+    int bar = win.frame.BarHeight();
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (bar && (win.barDirty || win.full)) {
-        DrawBar(win);
-        Bitmap* b = win.bar.Pixels();
-        CopyToSurface(s, *b, {0, 0, b->width, b->height}, 0, 0);
+        const Bitmap& b = win.frame.Bar();
+        CopyToSurface(s, b, {0, 0, b.width, b.height}, 0, 0);
         rects.push_back({0, 0, s->w, bar});
     }
     std::vector<Rect> copy;
@@ -609,19 +573,94 @@ void SdlBackend::CursorChanged(CursorShape shape) {
     if (cursors_[i]) SDL_SetCursor(cursors_[i]);
 }
 
-// ---------------------------------------------------------------- menus, sound, end
-
-int SdlBackend::TrackMenu(Window* w, std::uintptr_t how) {
+ui::Frame* SdlBackend::FrameOf(Window* w) {
     Win* win = Find(w);
-    if (!win || !w->menu || w->menu->items.empty() || !w->visible || w->minimized) return 0;
-    menuPending_ = -1;
-    PresentAll();
-    int chosen = RunMenuTracking(*this, *win, how, &swallowUp_);
-    win->full = true;
-    if (dirtySince_ < 0) dirtySince_ = Elapsed();
-    PresentAll();
-    return chosen;
+    return win ? &win->frame : nullptr;
 }
+
+void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
+    Win* win = Find(w);
+    if (!win) return;
+    menuPending_ = -1;  // the menu's tracking has the events now
+    if (!image) {
+        win->full = true;
+        if (dirtySince_ < 0) dirtySince_ = Elapsed();
+        PresentAll();
+        return;
+    }
+    PresentAll();
+    SDL_Surface* s = SDL_GetWindowSurface(win->sdl);
+    if (!s) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    CopyToSurface(s, *image, {0, 0, image->width, image->height}, 0, 0);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(win->sdl);
+}
+
+// ---------------------------------------------------------------- panels
+
+SDL_Window* SdlBackend::ParentOf(Window* owner) {
+    if (!panels_.empty()) return panels_.back().sdl;
+    Win* win = Find(owner ? owner : MainWindowOf());
+    if (!win) win = Find(MainWindowOf());
+    return win ? win->sdl : nullptr;
+}
+
+int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool typing) {
+    SDL_Window* parent = ParentOf(owner);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (parent) {
+        int px, py, pw, ph;
+        SDL_GetWindowPosition(parent, &px, &py);
+        SDL_GetWindowSize(parent, &pw, &ph);
+        x = std::max(0, px + (pw - size.cx) / 2);
+        y = std::max(0, py + (ph - size.cy) / 2);
+    }
+    SDL_Window* sdl = SDL_CreateWindow(caption, x, y, size.cx, size.cy, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+    if (!sdl) return 0;
+    PanelWin p;
+    p.id = ++lastPanel_;
+    p.sdl = sdl;
+    p.sdlId = SDL_GetWindowID(sdl);
+    p.parent = parent;
+    if (parent) SDL_SetWindowModalFor(sdl, parent);
+    panels_.push_back(p);
+    SDL_ShowWindow(sdl);
+    SDL_RaiseWindow(sdl);
+    SDL_SetWindowInputFocus(sdl);
+    if (typing) SDL_StartTextInput();
+    return p.id;
+}
+
+void SdlBackend::ShowPanel(int panel, const Bitmap& pixels) {
+    for (PanelWin& p : panels_)
+        if (p.id == panel) {
+            SDL_Surface* s = SDL_GetWindowSurface(p.sdl);
+            if (!s) return;
+            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+            CopyToSurface(s, pixels, {0, 0, pixels.width, pixels.height}, 0, 0);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            SDL_UpdateWindowSurface(p.sdl);
+            return;
+        }
+}
+
+void SdlBackend::ClosePanel(int panel) {
+    auto it = std::find_if(panels_.begin(), panels_.end(), [&](const PanelWin& p) { return p.id == panel; });
+    if (it == panels_.end()) return;
+    PanelWin p = *it;
+    panels_.erase(it);
+    // The keyboard goes back to the parent before this window goes: without
+    // a window manager, the focus of a destroyed window would go nowhere.
+    if (p.parent) {
+        SDL_RaiseWindow(p.parent);
+        SDL_SetWindowInputFocus(p.parent);
+    }
+    SDL_DestroyWindow(p.sdl);
+    if (panels_.empty()) SDL_StopTextInput();
+}
+
+// ---------------------------------------------------------------- sound, end
 
 void SdlBackend::PlayWave(const WaveData* wave) { PlaySound(wave); }
 

@@ -2,11 +2,11 @@
 // starts at, the largest factor that fits a room, and the enlargement of
 // pixels by repetition (each pixel becomes a square of scale x scale).
 //
-// Depends on: the layer's Bitmap. Knows no SDL: the backend hands it the
-// display's figures and the destination's pixels.
+// Depends on: the layer's Bitmap and MaxScale (backend.h). Knows no SDL: the
+// backend hands it the display's figures and the destination's pixels.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // cues rely on.
 #include "bmp_image.h"
 #include "brixelfall_resources.h"
+#include "backend.h"
 #include "controller.h"
-#include "internal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The menu resource's text format.
-#include "internal.h"
+#include "backend.h"
 
 #include <gtest/gtest.h>
 

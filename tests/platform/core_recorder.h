@@ -2,7 +2,7 @@
 // gets and can be given a handler for some of them.
 #pragma once
 
-#include "internal.h"
+#include "backend.h"
 
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
 // The RIFF WAVE parser behind the wave resources.
-#include "internal.h"
+#include "backend.h"
 
 #include <gtest/gtest.h>
 

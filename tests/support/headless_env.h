@@ -29,7 +29,7 @@
 
 #include <gtest/gtest.h>
 
-#include "internal.h"
+#include "backend.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
-// dialogs.cpp - the message box and the common dialogs of the SDL backend:
-// colour, font, open and save.
+// dialogs.cpp - the message box and the common dialogs: colour, font, open
+// and save.
 //
-// Each is a modal window of its own (modal.cpp) made of a few controls: the
+// Each is a panel of its own (panel.cpp) made of a few controls: the
 // message box shows its caption, a drawn error, warning or information
 // icon, the text and its buttons; the colour dialog has basic and custom
 // swatches (the custom ones kept between uses by the caller's array), red,
@@ -11,7 +11,7 @@
 // typed and asking before overwriting (save) or creating (open) a file.
 // Depends on the controls (dialog.h), the layer's fonts and std::filesystem.
 // Does not log (the core does) or keep any choice between uses.
-#include "dialog.h"
+#include "widgets.h"
 
 #include <fnmatch.h>
 
@@ -20,7 +20,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace plat::sdl {
+namespace plat::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,14 +29,14 @@ constexpr int ButtonW = 75, ButtonH = 23;
 
 // ---------------------------------------------------------------- message box
 
-void ThickLine(Canvas& c, double x0, double y0, double x1, double y1, double half, std::uint32_t rgb) {
+void ThickLine(Painter& c, double x0, double y0, double x1, double y1, double half, std::uint32_t rgb) {
     double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
     double nx = -dy / len * half, ny = dx / len * half;
     c.Triangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, rgb);
     c.Triangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, rgb);
 }
 
-void DrawBoxIcon(Canvas& c, int x, int y, BoxIcon icon) {
+void DrawBoxIcon(Painter& c, int x, int y, BoxIcon icon) {
     switch (icon) {
     case BoxIcon::Error:
         c.Disc(x + 16, y + 16, 15.5, 0x800000);
@@ -64,7 +64,7 @@ void DrawBoxIcon(Canvas& c, int x, int y, BoxIcon icon) {
 
 // The text cut into lines no wider than `width`, at its line breaks and
 // between words.
-std::vector<std::string> Wrap(Canvas& c, const std::string& text, int width) {
+std::vector<std::string> Wrap(Painter& c, const std::string& text, int width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
@@ -98,17 +98,17 @@ public:
         : text_(text), icon_(icon), buttons_(buttons) {}
 
     int Ask(Window* owner, const char* caption) {
-        lines_ = Wrap(canvas, text_, 420);
-        lineH_ = canvas.TextHeight() + 2;
+        lines_ = Wrap(painter, text_, 420);
+        lineH_ = painter.TextHeight() + 2;
         int textW = 0;
-        for (const std::string& l : lines_) textW = std::max(textW, canvas.TextWidth(l));
+        for (const std::string& l : lines_) textW = std::max(textW, painter.TextWidth(l));
         int textH = int(lines_.size()) * lineH_;
         int iconW = icon_ == BoxIcon::None ? 0 : 32 + 14;
         int contentH = std::max(textH, icon_ == BoxIcon::None ? 0 : 32);
         int n = int(buttons_.size());
         int buttonsW = n * ButtonW + (n - 1) * 6;
         int w = std::max({12 + iconW + textW + 18, buttonsW + 24, 150,
-                          canvas.TextWidth(caption ? caption : "") + 80});
+                          painter.TextWidth(caption ? caption : "") + 80});
         iconX_ = 12;
         iconY_ = 14 + (contentH - 32) / 2;
         textX_ = 12 + iconW;
@@ -131,9 +131,9 @@ public:
 
 private:
     void DrawExtra() override {
-        DrawBoxIcon(canvas, iconX_, iconY_, icon_);
+        DrawBoxIcon(painter, iconX_, iconY_, icon_);
         for (std::size_t i = 0; i < lines_.size(); ++i)
-            canvas.Text(textX_, textY_ + int(i) * lineH_, lines_[i], ui::Text);
+            painter.Text(textX_, textY_ + int(i) * lineH_, lines_[i], colour::Text);
     }
     void OnCommand(int id) override {
         result_ = id == IdCancel ? int(buttons_.size()) - 1 : id - 100;
@@ -221,19 +221,19 @@ private:
     void DrawExtra() override {
         for (int i = 0; i < 48; ++i) {
             Rect r = Swatch(BasicY, i);
-            canvas.Fill(r, BasicColours[i]);
-            canvas.Sunken(r);
-            if (i == basic_) canvas.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, ui::Dark);
+            painter.Fill(r, BasicColours[i]);
+            painter.Sunken(r);
+            if (i == basic_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
         }
         for (int i = 0; i < 16; ++i) {
             Rect r = Swatch(CustomY, i);
-            canvas.Fill(r, RgbOf(custom_[i]));
-            canvas.Sunken(r);
-            if (i == slot_) canvas.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, ui::Dark);
+            painter.Fill(r, RgbOf(custom_[i]));
+            painter.Sunken(r);
+            if (i == slot_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
         }
         Rect p{236, 26, 436, 96};
-        canvas.Fill(p, rgb_);
-        canvas.Sunken(p);
+        painter.Fill(p, rgb_);
+        painter.Sunken(p);
     }
     bool ClickExtra(int x, int y, int clicks) override {
         for (int i = 0; i < 48; ++i) {
@@ -385,17 +385,18 @@ private:
                           std::to_string(f.weight) + "/" + std::to_string(f.italic);
         if (key != sampleKey_) {
             if (sample_) DeleteFont(sample_);
+            f.height *= painter.Scale();
             sample_ = CreateFont(f);
             sampleKey_ = key;
         }
-        Canvas& s = sampleCanvas_;
-        s.Resize(box.right - box.left - 4, box.bottom - box.top - 4);
-        s.Fill({0, 0, s.Width(), s.Height()}, ui::Face);
+        Painter& s = samplePainter_;
+        s.Resize(box.right - box.left - 4, box.bottom - box.top - 4, painter.Scale());
+        s.Fill({0, 0, s.Width(), s.Height()}, colour::Face);
         int th = s.TextHeight(sample_);
         int tw = s.TextWidth("AaBbYyZz", sample_);
-        s.Text((s.Width() - tw) / 2, (s.Height() - th) / 2, "AaBbYyZz", ui::Text, sample_);
-        canvas.Sunken(box);
-        canvas.CopyFrom(*s.Pixels(), {0, 0, s.Width(), s.Height()}, box.left + 2, box.top + 2);
+        s.Text((s.Width() - tw) / 2, (s.Height() - th) / 2, "AaBbYyZz", colour::Text, sample_);
+        painter.Sunken(box);
+        painter.Put(s, box.left + 2, box.top + 2);
     }
     void OnCommand(int id) override {
         if (id == IdOk) {
@@ -409,7 +410,7 @@ private:
     int face_ = 0, faces_ = 0, size_ = 0, sizes_ = 0, bold_ = 0, italic_ = 0;
     Font* sample_ = nullptr;
     std::string sampleKey_;
-    Canvas sampleCanvas_;
+    Painter samplePainter_;
     Answer answer_ = Answer::Cancel;
 };
 
@@ -504,10 +505,10 @@ private:
     }
     void DrawExtra() override {
         std::string where = "Look in:  " + dir_.string();
-        while (canvas.TextWidth(where) > 420 && where.size() > 12) where.erase(10, 1);
-        canvas.Text(10, 8, where, ui::Text);
-        canvas.Text(10, 262, "Files of type:", ui::Text);
-        canvas.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", ui::Text);
+        while (painter.TextWidth(where) > 420 && where.size() > 12) where.erase(10, 1);
+        painter.Text(10, 8, where, colour::Text);
+        painter.Text(10, 262, "Files of type:", colour::Text);
+        painter.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", colour::Text);
     }
     void Accept() {
         std::string name = C(name_).text;
@@ -584,27 +585,32 @@ int AskBox(Window* owner, const std::string& text, const char* caption, BoxIcon 
     return box.Ask(owner, caption);
 }
 
-void SdlBackend::MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
-    AskBox(owner, text ? text : "", caption ? caption : "", icon, {"OK"});
+}  // namespace plat::ui
+
+namespace plat {
+
+// The desktop's own boxes and dialogs, for every backend that shows them.
+void Backend::MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
+    ui::AskBox(owner, text ? text : "", caption ? caption : "", icon, {"OK"});
 }
 
-Answer SdlBackend::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
-    ColourPicker p(colour, custom);
+Answer Backend::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
+    ui::ColourPicker p(colour, custom);
     Answer a = p.Ask(owner);
-    if (a == Answer::Ok) colour = ColourOfRgb(p.rgb_);
+    if (a == Answer::Ok) colour = ui::ColourOfRgb(p.rgb_);
     return a;
 }
 
-Answer SdlBackend::FontDialog(Window* owner, LogFont& font) {
-    FontPicker p(font);
+Answer Backend::FontDialog(Window* owner, LogFont& font) {
+    ui::FontPicker p(font);
     Answer a = p.Ask(owner);
     if (a == Answer::Ok) font = p.Result();
     return a;
 }
 
-Answer SdlBackend::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
-    FilePicker p(save, d);
+Answer Backend::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
+    ui::FilePicker p(save, d);
     return p.Ask(owner);
 }
 
-}  // namespace plat::sdl
+}  // namespace plat

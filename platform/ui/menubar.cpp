@@ -4,17 +4,18 @@
 // bar with black titles and underlined mnemonics; popups raised with a
 // shadow, the highlighted item navy with white text, an arrow for
 // submenus, an etched line for separators. Tracking is modal: it runs its
-// own SDL event loop over the window's pixels (drawing the open popups over
-// a copy of them), so the program's code does not run until an item is
-// chosen or the menu is left; the window's own pixels are never touched.
-// Depends on SDL2, the canvas and the backend (sdl_backend.h). Does not post
-// the command: the core does that with the number returned.
-#include "sdl_backend.h"
+// own loop over the backend's events (Backend::NextEvent), showing frames
+// of its own: the window's pixels with the open popups drawn over them, so
+// the program's code does not run until an item is chosen or the menu is
+// left; the window's own pixels are never touched. Depends on the painter
+// and the backend's frames. Does not post the command: the core does that
+// with the number returned.
+#include "widgets.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace plat::sdl {
+namespace plat::ui {
 namespace {
 
 constexpr int TitlePad = 7;     // each side of a title's text
@@ -25,16 +26,11 @@ constexpr int TextLeft = 20;    // where item texts start inside a popup
 constexpr int ArrowRoom = 22;   // room right of the longest text
 constexpr int ShadowSize = 2;
 
-Canvas& Measure() {
-    static Canvas c;
-    return c;
-}
-
-std::vector<Rect> TitleRects(const Menu& menu) {
+std::vector<Rect> TitleRects(Painter& measure, const Menu& menu) {
     std::vector<Rect> r;
     int x = 1;
     for (const MenuItem& it : menu.items) {
-        int w = Measure().TextWidth(it.text, nullptr, true) + 2 * TitlePad;
+        int w = measure.TextWidth(it.text, nullptr, true) + 2 * TitlePad;
         r.push_back({x, 1, x + w, MenuBarHeight - 1});
         x += w;
     }
@@ -49,12 +45,12 @@ struct Level {
     int sel = -1;
 };
 
-Level Layout(Menu* menu, int x, int y, int maxW, int maxH) {
+Level Layout(Painter& measure, Menu* menu, int x, int y, int maxW, int maxH) {
     Level l;
     l.menu = menu;
     int textW = 0;
     for (const MenuItem& it : menu->items)
-        if (!it.separator) textW = std::max(textW, Measure().TextWidth(it.text, nullptr, true));
+        if (!it.separator) textW = std::max(textW, measure.TextWidth(it.text, nullptr, true));
     int w = TextLeft + textW + ArrowRoom + 2 * PopupEdge - 6;
     w = std::max(w, 80);
     int h = 2 * PopupEdge;
@@ -72,24 +68,24 @@ Level Layout(Menu* menu, int x, int y, int maxW, int maxH) {
     return l;
 }
 
-void DrawPopup(Canvas& c, const Level& l) {
+void DrawPopup(Painter& c, const Level& l) {
     const Rect& r = l.rect;
     c.Shade({r.right, r.top + ShadowSize, r.right + ShadowSize, r.bottom + ShadowSize});
     c.Shade({r.left + ShadowSize, r.bottom, r.right, r.bottom + ShadowSize});
-    c.Fill(r, ui::Face);
+    c.Fill(r, colour::Face);
     c.Raised(r);
     for (std::size_t i = 0; i < l.menu->items.size(); ++i) {
         const MenuItem& it = l.menu->items[i];
         const Rect& ir = l.items[i];
         if (it.separator) {
             int y = (ir.top + ir.bottom) / 2 - 1;
-            c.HLine(ir.left + 1, ir.right - 1, y, ui::Shadow);
-            c.HLine(ir.left + 1, ir.right - 1, y + 1, ui::Light);
+            c.HLine(ir.left + 1, ir.right - 1, y, colour::Shadow);
+            c.HLine(ir.left + 1, ir.right - 1, y + 1, colour::Light);
             continue;
         }
         bool hot = int(i) == l.sel;
-        std::uint32_t ink = hot ? ui::SelectText : ui::Text;
-        if (hot) c.Fill(ir, ui::Select);
+        std::uint32_t ink = hot ? colour::SelectText : colour::Text;
+        if (hot) c.Fill(ir, colour::Select);
         int th = c.TextHeight();
         c.Text(r.left + TextLeft, ir.top + (ItemHeight - th) / 2, it.text, ink, nullptr, true);
         if (it.popup) {
@@ -97,6 +93,19 @@ void DrawPopup(Canvas& c, const Level& l) {
             int ax = ir.right - 10, ay = (ir.top + ir.bottom) / 2;
             for (int k = 0; k < 4; ++k) c.VLine(ax + k, ay - 3 + k, ay + 4 - k, ink);
         }
+    }
+}
+
+// The bar, `width` wide, at the top of `c`; title `hot` lit (-1: none).
+void DrawMenuBar(Painter& c, const Menu& menu, int hot, int width) {
+    c.Fill({0, 0, width, MenuBarHeight}, colour::Face);
+    std::vector<Rect> titles = TitleRects(c, menu);
+    int th = c.TextHeight();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        bool lit = int(i) == hot;
+        if (lit) c.Fill(titles[i], colour::Select);
+        c.Text(titles[i].left + TitlePad, (MenuBarHeight - th) / 2, menu.items[i].text,
+               lit ? colour::SelectText : colour::Text, nullptr, true);
     }
 }
 
@@ -124,11 +133,12 @@ int NextItem(const Menu& m, int from, int step) {
 
 class Tracker {
 public:
-    Tracker(SdlBackend& b, SdlBackend::Win& win) : b_(b), win_(win), w_(win.w), menu_(*win.w->menu) {
-        titles_ = TitleRects(menu_);
+    Tracker(const Frame& frame, Window* w) : w_(w), menu_(*w->menu) {
+        scale_ = frame.Scale();
         width_ = w_->normalWidth;
         height_ = w_->normalHeight + MenuBarHeight;
-        frame_.Resize(width_, height_);
+        image_.Resize(width_, height_, scale_);
+        titles_ = TitleRects(image_, menu_);
     }
 
     int Run(std::uintptr_t how) {
@@ -137,15 +147,15 @@ public:
         } else {
             int t = int(how) - 1;
             if (t < 0 || t >= int(menu_.items.size())) return 0;
-            bool byMouse = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            bool byMouse = (TheBackend().HeldButtons() & 1) != 0;
             Open(t, !byMouse);
         }
         Draw();
         while (!end_) {
-            SDL_Event e;
-            if (!SDL_WaitEvent(&e)) break;
+            Event e;
+            if (!TheBackend().NextEvent(e, true)) break;
             Handle(e);
-            while (!end_ && SDL_PollEvent(&e)) Handle(e);
+            while (!end_ && TheBackend().NextEvent(e, false)) Handle(e);
             if (!end_) Draw();
         }
         if (closeAfter_) QueueInput({w_, MsgUserClose, 0, 0, 0});
@@ -162,7 +172,7 @@ private:
             // A title without a popup is a command of its own.
             return;
         }
-        levels_.push_back(Layout(m, titles_[std::size_t(title)].left, MenuBarHeight, width_, height_));
+        levels_.push_back(Layout(image_, m, titles_[std::size_t(title)].left, MenuBarHeight, width_, height_));
         open_ = true;
         if (selectFirst) levels_[0].sel = NextItem(*m, -1, 1);
     }
@@ -174,10 +184,10 @@ private:
         Menu* sub = l.menu->items[std::size_t(l.sel)].popup;
         if (!sub || sub->items.empty()) return;
         const Rect& ir = l.items[std::size_t(l.sel)];
-        Level s = Layout(sub, l.rect.right - PopupEdge, ir.top - PopupEdge, width_, height_);
+        Level s = Layout(image_, sub, l.rect.right - PopupEdge, ir.top - PopupEdge, width_, height_);
         // No room on the right: open to the left of the parent.
         if (s.rect.left < l.rect.right - PopupEdge && l.rect.left - (s.rect.right - s.rect.left) >= 0)
-            s = Layout(sub, l.rect.left - (s.rect.right - s.rect.left) + PopupEdge, ir.top - PopupEdge,
+            s = Layout(image_, sub, l.rect.left - (s.rect.right - s.rect.left) + PopupEdge, ir.top - PopupEdge,
                        width_, height_);
         if (selectFirst) s.sel = NextItem(*sub, -1, 1);
         levels_.push_back(s);
@@ -197,36 +207,33 @@ private:
         }
     }
 
-    void Handle(const SDL_Event& e) {
-        Uint32 id = 0;
-        switch (e.type) {
-        case SDL_WINDOWEVENT: id = e.window.windowID; break;
-        case SDL_KEYDOWN: id = e.key.windowID; break;
-        case SDL_KEYUP: b_.KeyUpElsewhere(e.key); return;
-        case SDL_MOUSEMOTION: id = e.motion.windowID; break;
-        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: id = e.button.windowID; break;
-        default: HandleControllerEvent(e); return;  // a released button must not stay down
-        }
-        if (id != win_.id) {
-            // Other windows (an open box) still repaint; their input waits.
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) b_.HandleEvent(e);
-            if (e.type == SDL_MOUSEBUTTONDOWN) end_ = true, endPress = SDL_BUTTON(e.button.button);
+    void Handle(const Event& e) {
+        if (e.kind == Event::KeyUp) {
+            if (Frame* main = TheBackend().FrameOf(MainWindowOf())) main->KeyUpAside(e);
             return;
         }
-        switch (e.type) {
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_ = closeAfter_ = true;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                     e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                end_ = true;
+        if (e.window != w_ || e.panel) {
+            // Other windows (an open box) still repaint; their input waits.
+            if (e.kind == Event::Expose) {
+                if (e.panel) PanelInput(e);
+                else TheBackend().ShowFrame(e.window, nullptr);
+            }
+            if (e.kind == Event::ButtonDown) end_ = true, endPress = 1u << e.button;
+            return;
+        }
+        int x = Own(e.x, scale_), y = Own(e.y, scale_);
+        switch (e.kind) {
+        case Event::Close: end_ = closeAfter_ = true; break;
+        case Event::FocusLost:
+        case Event::Minimized: end_ = true; break;
+        case Event::KeyDown: Key(e); break;
+        case Event::Motion: Move(x, y, e.held != 0); break;
+        case Event::ButtonDown:
+            Press(x, y);
+            if (end_) endPress = 1u << e.button;
             break;
-        case SDL_KEYDOWN: Key(e.key); break;
-        case SDL_MOUSEMOTION: Move(e.motion.x, e.motion.y, e.motion.state != 0); break;
-        case SDL_MOUSEBUTTONDOWN:
-            Press(e.button.x, e.button.y);
-            if (end_) endPress = SDL_BUTTON(e.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP: Release(e.button.x, e.button.y); break;
+        case Event::ButtonUp: Release(x, y); break;
+        default: break;
         }
     }
 
@@ -287,7 +294,7 @@ private:
     }
 
 public:
-    Uint32 endPress = 0;  // the button whose press left the menu (SDL_BUTTON mask)
+    unsigned endPress = 0;  // the button whose press left the menu (1 << button)
 
 private:
 
@@ -310,23 +317,24 @@ private:
         end_ = true;
     }
 
-    void Key(const SDL_KeyboardEvent& k) {
+    void Key(const Event& k) {
         int n = int(menu_.items.size());
-        switch (k.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
+        int code = k.vk;
+        switch (code) {
+        case vk::Escape:
             if (levels_.size() > 1) levels_.pop_back();
             else if (open_) levels_.clear(), open_ = false;
             else end_ = true;
             return;
-        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_F10:
+        case vk::Menu: case vk::F1 + 9:
             if (!k.repeat) end_ = true;
             return;
-        case SDL_SCANCODE_LEFT:
+        case vk::Left:
             if (levels_.size() > 1) levels_.pop_back();
             else if (open_) Open((title_ + n - 1) % n, true);
             else title_ = (title_ + n - 1) % n;
             return;
-        case SDL_SCANCODE_RIGHT:
+        case vk::Right:
             if (!levels_.empty()) {
                 Level& l = levels_.back();
                 if (l.sel >= 0 && l.menu->items[std::size_t(l.sel)].popup) {
@@ -337,9 +345,9 @@ private:
             if (open_) Open((title_ + 1) % n, true);
             else title_ = (title_ + 1) % n;
             return;
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN: {
-            int step = k.keysym.scancode == SDL_SCANCODE_DOWN ? 1 : -1;
+        case vk::Up:
+        case vk::Down: {
+            int step = code == vk::Down ? 1 : -1;
             if (!open_) {
                 Open(title_, true);
                 if (!open_) Command();
@@ -349,9 +357,8 @@ private:
             l.sel = NextItem(*l.menu, l.sel, step);
             return;
         }
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE:
+        case vk::Return:
+        case vk::Space:
             if (!open_) {
                 Open(title_, true);
                 if (!open_) Command();
@@ -361,7 +368,6 @@ private:
             return;
         default: break;
         }
-        int code = VirtualKeyOf(k.keysym.scancode, true);
         int ch = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9)
                      ? std::tolower(code) : 0;
         if (!ch) return;
@@ -389,29 +395,18 @@ private:
     }
 
     void Draw() {
-        frame_.Fill({0, 0, width_, MenuBarHeight}, ui::Face);
-        frame_.CopyFrom(w_->surface, {0, 0, w_->surface.width, w_->surface.height}, 0, MenuBarHeight);
-        Canvas& bar = win_.bar;
-        bar.Resize(width_, MenuBarHeight);
-        DrawMenuBar(bar, menu_, title_, open_);
-        frame_.CopyFrom(*bar.Pixels(), {0, 0, width_, MenuBarHeight}, 0, 0);
-        for (const Level& l : levels_) DrawPopup(frame_, l);
-        SDL_Surface* s = SDL_GetWindowSurface(win_.sdl);
-        if (!s) return;
-        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        CopyToSurface(s, *frame_.Pixels(), {0, 0, width_, height_}, 0, 0);
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        SDL_UpdateWindowSurface(win_.sdl);
+        image_.Enlarge(w_->surface, {0, 0, w_->surface.width, w_->surface.height}, 0, MenuBarHeight);
+        DrawMenuBar(image_, menu_, title_, width_);
+        for (const Level& l : levels_) DrawPopup(image_, l);
+        TheBackend().ShowFrame(w_, image_.Pixels());
     }
 
-    SdlBackend& b_;
-    SdlBackend::Win& win_;
     Window* w_;
     Menu& menu_;
     std::vector<Rect> titles_;
     std::vector<Level> levels_;
-    Canvas frame_;
-    int width_ = 0, height_ = 0;
+    Painter image_;  // what the frame shows: bar, client pixels, popups
+    int scale_ = 1, width_ = 0, height_ = 0;
     int title_ = -1;
     bool open_ = false;
     bool end_ = false, closeAfter_ = false;
@@ -421,39 +416,44 @@ private:
 
 }  // namespace
 
-void DrawMenuBar(Canvas& c, const Menu& menu, int hot, bool open) {
-    (void)open;
-    c.Fill({0, 0, c.Width(), c.Height()}, ui::Face);
-    std::vector<Rect> titles = TitleRects(menu);
-    int th = c.TextHeight();
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        bool lit = int(i) == hot;
-        if (lit) c.Fill(titles[i], ui::Select);
-        c.Text(titles[i].left + TitlePad, (MenuBarHeight - th) / 2, menu.items[i].text,
-               lit ? ui::SelectText : ui::Text, nullptr, true);
-    }
-}
-
-int MenuTitleAt(const Menu& menu, int x) {
-    std::vector<Rect> titles = TitleRects(menu);
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        if (x >= titles[i].left && x < titles[i].right) return int(i);
-    return -1;
-}
-
 int MenuTitleByMnemonic(const Menu& menu, int ch) {
     for (std::size_t i = 0; i < menu.items.size(); ++i)
         if (!menu.items[i].separator && MnemonicOf(menu.items[i].text) == ch) return int(i);
     return -1;
 }
 
-int RunMenuTracking(SdlBackend& b, SdlBackend::Win& win, std::uintptr_t how, Uint32* pressed) {
-    Tracker t(b, win);
+int MenuTitleAt(Painter& measure, const Menu& menu, int x) {
+    std::vector<Rect> titles = TitleRects(measure, menu);
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (x >= titles[i].left && x < titles[i].right) return int(i);
+    return -1;
+}
+
+const Bitmap& Frame::Bar() {
+    bar_.Resize(std::max(w_->normalWidth, 1), MenuBarHeight, Scale());
+    if (w_->menu) DrawMenuBar(bar_, *w_->menu, -1, bar_.Width());
+    return *bar_.Pixels();
+}
+
+int Frame::TrackMenu(std::uintptr_t how) {
+    Window* w = w_;
+    if (!w->menu || w->menu->items.empty() || !w->visible || w->minimized) return 0;
+    Tracker t(*this, w);
     int chosen = t.Run(how);
     // The press that left the menu was the menu's; so is its release, which
     // comes later.
-    if (pressed) *pressed = t.endPress;
+    swallowUp_ = t.endPress;
+    TheBackend().ShowFrame(w, nullptr);
     return chosen;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::ui
+
+namespace plat {
+
+int Backend::TrackMenu(Window* w, std::uintptr_t how) {
+    ui::Frame* f = FrameOf(w);
+    return f ? f->TrackMenu(how) : 0;
+}
+
+}  // namespace plat

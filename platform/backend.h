@@ -1,0 +1,209 @@
+// backend.h - the seam between the platform layer's core and its backends.
+//
+// What a backend must give (class Backend) and what the core gives it back:
+// the settings it was started with, the event log, the input queue it fills,
+// the caret's state and the modal loop. A new backend is one folder with one
+// class deriving from Backend, made by a Make...Backend function that
+// program.cpp picks by PLAT_BACKEND.
+//
+// The order in which the core calls a backend:
+//   1. Make...Backend(settings): start (display, audio); null with a message
+//      when it cannot.
+//   2. While the program runs, in any order:
+//      - the clock: ReadTick whenever the program reads the tick count, Now
+//        for log lines, Sleep;
+//      - input: Pump(idle) each time the program looks at its queue (idle:
+//        the look found nothing), Wait when it blocks; the backend answers
+//        by queuing input (QueueInput) and user actions;
+//      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
+//        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
+//      - sound: PlayWave;
+//      - the desktop's widgets: TrackMenu when a window takes its menu-bar
+//        message, MessageBox and the dialogs when the program opens one. By
+//        default these are ui/'s, drawn on the frames and panels the backend
+//        gives (FrameOf, OpenPanel, ShowPanel, ClosePanel, ShowFrame,
+//        NextEvent, HeldButtons, Scale); a backend without a screen answers
+//        them itself (headless: from its script).
+//   3. Shutdown, once, before the process ends.
+// Depends on objects.h. Only files of platform/ include this header.
+#pragma once
+
+#include "objects.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plat {
+namespace ui {
+struct Event;
+class Frame;
+}  // namespace ui
+
+// ---------------------------------------------------------------- caret
+
+struct CaretState {
+    Window* window = nullptr;
+    bool exists = false;
+    int shown = 0;  // show count; visible when > 0
+    int x = 0, y = 0, width = 0, height = 0;
+};
+const CaretState& Caret();
+
+// ---------------------------------------------------------------- settings and log
+
+struct Settings {
+    std::string backend = "sdl";
+    std::string script;          // PLAT_SCRIPT
+    std::string log;             // PLAT_LOG
+    std::string snapshots = "."; // PLAT_SNAPSHOTS
+    std::int64_t time = 1000000000;
+    std::uint32_t tick0 = 0;
+    int displayWidth = 1920, displayHeight = 1080;
+    std::uint64_t timeoutMs = 3600000;
+    int scale = 0;               // PLAT_SCALE; 0: the backend's choice
+};
+constexpr int MaxScale = 16;
+// From the environment; false with a message naming the variable.
+bool ReadSettings(Settings& out, std::string* error);
+const Settings& CurrentSettings();
+
+// One line of the event log: "T " then the formatted text. Nothing when
+// PLAT_LOG is not set.
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escaped
+
+// ---------------------------------------------------------------- keyboard layout
+
+// The keys of a US layout whose character depends only on Shift: digits,
+// punctuation and space. Translation reads it to make characters, the
+// headless script's `type` to find the key of a character.
+struct UsShiftedKey { int vk; char plain, shifted; };
+extern const UsShiftedKey kUsShiftedKeys[];
+extern const std::size_t kUsShiftedKeyCount;
+// The virtual-key code of a key name in lower case ("a", "9", "f12", "space",
+// "left", "kp+", "kp4", "shift", ...: the names of headless.md), the keypad's
+// digits as Num Lock makes them; -1 for an unknown name.
+int KeyByName(std::string_view name, bool numLock = true);
+
+// ---------------------------------------------------------------- input queue
+
+// Backends deliver keyboard and mouse messages here; the queue hands them out
+// after posted messages (see PeekMessage).
+void QueueInput(const Msg& m);
+bool InputWaiting();
+// True when a look at the queue would find a message (posted, quit, input or
+// paint). Moves no clock and pumps nothing.
+bool MessageWaiting();
+// The window the user acts on (the one top-level window), or null.
+Window* MainWindowOf();
+// Window actions that come from the user through the backend.
+void UserMinimize(Window* w);
+void UserRestore(Window* w);
+void UserClose(Window* w);  // posts MsgClose
+// The same three actions as queued input: a backend that gathers them at a
+// time the program may not be taking messages (the headless clock) queues
+// them with QueueInput (window null: the main window); the queue carries them
+// out in input order when the program next looks at it, and the program never
+// sees these messages.
+enum : std::uint32_t { MsgUserMinimize = 0x3F0, MsgUserRestore, MsgUserClose };
+// Backends that know the keyboard's lock keys tell the queue (translation
+// reads Caps Lock, which also toggles with its key-down messages and starts
+// off). Num Lock is the backend's business: it sends keypad digits only while
+// Num Lock is on, the navigation keys otherwise.
+void SyncLockKeys(bool capsLock, bool numLock);
+
+// Runs a modal loop: dispatches messages until done() is true. A quit
+// message met meanwhile is posted again and ends the loop.
+template <class Done> void ModalLoop(Done done);
+
+// ---------------------------------------------------------------- the backend
+
+enum class Answer { Ok, Cancel };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Size DisplaySize() = 0;
+
+    // Clock. ReadTick is the program reading the tick count (the headless
+    // clock advances 1 ms per read); Now is the time for log lines and does
+    // not advance anything.
+    virtual std::uint32_t ReadTick() = 0;
+    virtual std::uint32_t Now() = 0;
+    virtual void Sleep(std::uint32_t ms) = 0;
+
+    // Input. Pump gathers what the system has (the queue looked at without
+    // waiting found nothing when `idle` is true); Wait blocks until something
+    // may have arrived, false when nothing ever can.
+    virtual void Pump(bool idle) = 0;
+    virtual bool Wait() = 0;
+
+    // Windows.
+    virtual void WindowCreated(Window* w) = 0;
+    virtual void WindowChanged(Window* w) = 0;  // shown, minimised, restored, title
+    virtual void WindowDestroyed(Window* w) = 0;
+    virtual void SurfaceChanged(Window* w, const Rect& r) = 0;  // pixels changed
+    virtual void CaretChanged() = 0;
+    virtual void CursorChanged(CursorShape shape) = 0;
+
+    // Sound: null plays the short default sound.
+    virtual void PlayWave(const WaveData* wave) = 0;
+
+    // Called by Exit before the process ends.
+    virtual void Shutdown() = 0;
+
+    // The desktop's widgets; each runs modally. The defaults are ui/'s,
+    // shown through the functions of the next group.
+    // Tracks the window's menu (MsgMenuBar); the chosen command number or 0.
+    virtual int TrackMenu(Window* w, std::uintptr_t how);
+    virtual void MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon);
+    virtual Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]);
+    virtual Answer FontDialog(Window* owner, LogFont& font);
+    virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d);
+
+    // Where ui/ draws. Sizes and positions are device pixels: the layer's
+    // own pixels times Scale().
+    virtual int Scale() { return 1; }
+    // The frame (menu bar above the client area) of a window; null: none.
+    virtual ui::Frame* FrameOf(Window*) { return nullptr; }
+    // While menu tracking runs it shows whole frame images of its own (bar,
+    // client pixels, open popups); null: tracking is over, show the window's
+    // own pixels and bar again.
+    virtual void ShowFrame(Window*, const Bitmap*) {}
+    // A box or dialog: a panel of its own of `size`, centred over the
+    // topmost panel open or else over the owner (null: the main window);
+    // `typing`: it takes typed text. Its number, 0 when none can be opened.
+    // Its events go to ui::PanelInput.
+    virtual int OpenPanel(Window*, const char*, Size, bool) { return 0; }
+    virtual void ShowPanel(int, const Bitmap&) {}
+    virtual void ClosePanel(int) {}
+    // Menu tracking's own loop: the next event of any frame or panel
+    // (ui::Event says whose), waiting for one when `wait`; false when there
+    // is none (wait: none can come).
+    virtual bool NextEvent(ui::Event&, bool /*wait*/) { return false; }
+    // The mouse buttons held now (1 << ui::Event::button).
+    virtual unsigned HeldButtons() { return 0; }
+};
+Backend& TheBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
+std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
+// Tests: start the layer with the given backend instead of RunProgram.
+// The layer is reset to the state of a fresh process first (windows,
+// classes, queue, caret, cursor, random state) and the log of the settings is
+// opened. The two-argument form reads the settings from the environment.
+void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources);
+void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
+                            const Settings& s);
+
+// ModalLoop's body.
+// Waits for and dispatches one message; false on quit (re-posted) or when
+// waiting failed. Keyboard and mouse messages met here are dropped: the
+// owner of a modal box takes no input while it is open.
+bool ModalStep();
+template <class Done> void ModalLoop(Done done) {
+    while (!done())
+        if (!ModalStep()) break;
+}
+
+}  // namespace plat

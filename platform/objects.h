@@ -1,0 +1,165 @@
+// objects.h - the objects behind the opaque handles of plat.h.
+//
+// Windows, device contexts, bitmaps, pens, brushes, fonts, menus, icons and
+// cursors as the layer's modules share them, and the parsers of what
+// resources hold: menus, waves and BMP files. Depends on plat.h only. Does
+// not hold the backend interface or the core's services (backend.h). Only
+// files of platform/ include this header.
+#pragma once
+
+#include "plat.h"
+
+#include <cstdarg>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---------------------------------------------------------------- objects
+
+struct Instance {
+    ResourceTable table;
+};
+
+// A device bitmap: 32-bit 0x00RRGGBB pixels, rows top to bottom.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> px;
+    bool stock = false;  // the 1 x 1 default bitmap of memory contexts
+    std::uint32_t* Row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
+};
+
+struct Pen {
+    int style = PenSolid, width = 1;
+    Colour colour = 0;
+    bool stock = false;
+};
+
+struct Brush {
+    enum Kind { Solid, Hatch, Pattern, Null } kind = Solid;
+    Colour colour = 0;              // solid and hatch
+    int hatch = 0;                  // hatch style
+    std::uint32_t pattern[64] = {};  // pattern: 8 x 8 device pixels 0x00RRGGBB, row by row
+    bool stock = false;
+};
+
+struct FontFace;  // text.cpp: the FreeType face and glyph cache
+struct Font {
+    LogFont lf;
+    bool stock = false;
+    std::shared_ptr<FontFace> face;
+};
+
+struct Icon {
+    struct Image { int width = 0, height = 0; std::vector<std::uint32_t> argb; };
+    std::vector<Image> images;  // one per size
+    bool stock = false;
+};
+
+struct Cursor {
+    CursorShape shape = CursorShape::Arrow;
+};
+
+struct MenuItem {
+    std::string text;  // with its '&' mnemonic marker
+    int id = 0;
+    bool separator = false;
+    Menu* popup = nullptr;  // owned
+};
+struct Menu {
+    std::vector<MenuItem> items;
+};
+// The menu resource format, one statement a line, '#' comments:
+//   POPUP "&Game"         ... END
+//   MENUITEM "&Quit" 40003
+//   SEPARATOR
+// Null with a message in *error when the text is malformed.
+Menu* ParseMenu(const char* text, std::size_t size, std::string* error);
+
+struct Window;
+
+// A device context. Window contexts draw into their window's surface,
+// memory contexts into the bitmap selected into them; information contexts
+// draw nowhere.
+struct Dc {
+    enum Kind { Memory, WindowDc, Info } kind = Memory;
+    Window* window = nullptr;  // WindowDc
+    Bitmap* bitmap = nullptr;  // Memory: the selected bitmap (never null)
+    Bitmap defaultBitmap;      // Memory: the 1 x 1 bitmap selected at creation
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+    Font* font = nullptr;
+    bool hasClip = false;
+    Rect clip;                 // the clip rectangle, when hasClip
+    bool inPaint = false;      // WindowDc between BeginPaint and EndPaint
+    Rect paintClip;            // the update rectangle while inPaint
+    Point pos;
+    int rop2 = Rop2CopyPen;
+    int bkMode = BkOpaque;
+    Colour bkColour = 0xFFFFFF;
+    Colour textColour = 0;
+    int polyFillMode = FillAlternate;
+    int graphicsMode = GraphicsCompatible;
+};
+Dc* NewWindowDc(Window* w);  // raster: a window context with the stock objects
+
+// Where a context draws: the pixels and the rectangle that may be written
+// (already cut to the bitmap). bmp null: nothing may be drawn.
+struct DrawTarget {
+    Bitmap* bmp = nullptr;
+    Rect clip;
+};
+DrawTarget TargetOf(Dc* dc);
+// Raster operations that wrote pixels through a window context report the
+// rectangle here (the core passes it on to the backend for presentation).
+void NoteSurfaceWrite(Dc* dc, const Rect& r);
+
+// A BMP file (file header included) as a device bitmap; null when unusable.
+Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
+// A BMP file decoded with its top byte kept (alpha of 32-bit files without
+// masks; 0 otherwise): pixels 0xAARRGGBB, rows top to bottom. fileSize is
+// the number of bytes the file takes (its size field when that is
+// consistent), so files stored back to back can be walked. False when the
+// bytes are not a usable BMP file.
+struct BmpImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    std::size_t fileSize = 0;
+};
+bool DecodeBmpFile(const unsigned char* data, std::size_t size, BmpImage& out);
+
+struct WindowClassData {
+    WindowClass wc;
+    std::string name;
+};
+
+struct Window {
+    WindowClassData* cls = nullptr;
+    std::string title;
+    std::uint32_t style = 0;
+    Instance* instance = nullptr;
+    Menu* menu = nullptr;        // the class menu, loaded at creation (owned)
+    int outerWidth = 0, outerHeight = 0;
+    int normalWidth = 0, normalHeight = 0;  // client size when not minimised
+    int clientWidth = 0, clientHeight = 0;  // 0 x 0 while minimised
+    bool visible = false, minimized = false, destroyed = false;
+    Bitmap surface;              // the window's pixels, normalWidth x normalHeight
+    bool hasUpdate = false, updateErase = false;
+    Rect update;                 // the update region's bounding rectangle
+    Dc* ownDc = nullptr;
+    bool destroying = false;     // between DestroyWindow's start and its MsgDestroy's end
+};
+
+// ---------------------------------------------------------------- sound
+
+struct WaveData {
+    int rate = 0, channels = 0, bits = 0;  // PCM
+    const unsigned char* samples = nullptr;
+    std::size_t size = 0;  // bytes of samples
+};
+// Parses a RIFF WAVE file (fmt and data; other chunks passed over).
+bool ParseWave(const unsigned char* data, std::size_t size, WaveData& out);
+
+}  // namespace plat

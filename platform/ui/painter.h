@@ -1,0 +1,104 @@
+// painter.h - the pixels the desktop's widgets are drawn on.
+//
+// A Painter owns a device bitmap of its size times its scale and draws on
+// it in the layer's own pixels: each coordinate, line and bevel is scaled,
+// text is set in the interface font at the scaled size, so a widget at
+// scale 2 is as sharp as at scale 1, never enlarged pixels. Also the
+// classic desktop colours and labels with '&' mnemonics. Depends on the
+// layer's bitmaps, contexts and text (plat.h). Does not present anything.
+#pragma once
+
+#include "objects.h"
+
+#include <string>
+#include <string_view>
+
+namespace plat::ui {
+
+// Classic desktop colours, 0x00RRGGBB.
+namespace colour {
+constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Dark = 0x000000,
+                        Select = 0x000080, SelectText = 0xFFFFFF, Text = 0x000000,
+                        Field = 0xFFFFFF, Grey = 0x808080, FaceLight = 0xDFDFDF;
+}
+
+// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB).
+constexpr std::uint32_t RgbOf(Colour c) {
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+constexpr Colour ColourOfRgb(std::uint32_t rgb) { return RgbOf(rgb); }
+
+// A label with its '&' mnemonic: the text shown and the index of the
+// underlined character (-1: none). "&&" shows one '&'.
+struct Label {
+    std::string shown;
+    int mnemonic = -1;
+};
+Label ParseLabel(std::string_view text);
+// The mnemonic character of a label, lower case, or 0.
+int MnemonicOf(std::string_view text);
+
+// The largest scale the widgets are drawn at.
+constexpr int MaxScale = 8;
+
+// The interface font (a sans-serif face of 8 points at 96 dpi) at a scale.
+Font* UiFont(int scale, bool bold = false);
+
+class Painter {
+public:
+    Painter() = default;
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+    ~Painter();
+    // Width and height in the layer's pixels; the bitmap is `scale` (1 to
+    // MaxScale) times that.
+    void Resize(int width, int height, int scale);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Scale() const { return scale_; }
+    Bitmap* Pixels() const { return bmp_; }
+
+    void Fill(Rect r, std::uint32_t rgb);
+    void Frame(Rect r, std::uint32_t rgb);
+    void HLine(int x0, int x1, int y, std::uint32_t rgb);  // x1 exclusive
+    void VLine(int x, int y0, int y1, std::uint32_t rgb);  // y1 exclusive
+    void Dotted(Rect r);  // the focus rectangle
+    // Two-pixel bevels: raised (buttons, popups) and sunken (fields).
+    void Raised(Rect r, bool pressed = false);
+    void Sunken(Rect r);
+    // Darkens the pixels of `r` by half (the shadow of popups).
+    void Shade(Rect r);
+    // Text with its top-left at (x, y); with `mnemonic` the '&' marker is
+    // taken out and its character underlined. `font` null: the interface
+    // font; another font is used at its own (device) size.
+    void Text(int x, int y, std::string_view s, std::uint32_t rgb, Font* font = nullptr,
+              bool mnemonic = false);
+    void TextCentred(Rect r, std::string_view s, std::uint32_t rgb, Font* font = nullptr,
+                     bool mnemonic = false);
+    // Extents in the layer's pixels (device extents divided by the scale,
+    // rounded up).
+    int TextWidth(std::string_view s, Font* font = nullptr, bool mnemonic = false);
+    int TextHeight(Font* font = nullptr);
+    // Pixels of a painter of the same scale, its top-left at (x, y).
+    void Put(const Painter& src, int x, int y);
+    // `from` of device pixels `src` (in its own pixels), each repeated
+    // scale x scale times, its top-left at (dx, dy).
+    void Enlarge(const Bitmap& src, Rect from, int dx, int dy);
+    // A filled disc and a filled triangle with smoothed edges (icons).
+    void Disc(double cx, double cy, double r, std::uint32_t rgb);
+    void Triangle(double x0, double y0, double x1, double y1, double x2, double y2,
+                  std::uint32_t rgb);
+
+private:
+    void FillDevice(Rect r, std::uint32_t rgb);
+    // `from` of `src` to device (dx, dy), each pixel k x k times.
+    void CopyDevice(const Bitmap& src, Rect from, int dx, int dy, int k);
+    void Blend(int x, int y, std::uint32_t rgb, double cover);
+    void Ready();  // a context for measuring even before the first Resize
+    Dc* dc_ = nullptr;
+    Bitmap* bmp_ = nullptr;
+    Bitmap* old_ = nullptr;
+    int width_ = 0, height_ = 0, scale_ = 1;
+};
+
+}  // namespace plat::ui

@@ -1,0 +1,95 @@
+// ui.h - the desktop's own widgets as a backend sees them: neutral input
+// events, the frame of a window (menu bar above the client area) and the
+// entry for the events of boxes and dialogs.
+//
+// A backend that shows things gives each top-level window a Frame and feeds
+// it the window's events in device pixels; the frame queues the program's
+// keys and mouse (in client pixels) and the menu-bar message. The frame's
+// pixels are the bar (Frame::Bar) above the client area, whose pixels are the
+// window's surface enlarged by the scale. Boxes and dialogs are panels the
+// backend opens when asked (Backend::OpenPanel); their events go to
+// PanelInput. Depends on backend.h and the layer's raster and text. Knows no
+// backend and includes no system library.
+#pragma once
+
+#include "backend.h"
+#include "painter.h"
+
+#include <string>
+
+namespace plat::ui {
+
+// Modifier keys held with a key, a character or a click.
+enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
+
+// One input event of a frame or a panel, as any backend can give it.
+struct Event {
+    enum Kind { None, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Motion, Wheel, Close, Expose,
+                FocusLost, Minimized } kind = None;
+    Window* window = nullptr;  // the frame's window, or
+    int panel = 0;             // the panel's number (0: not a panel)
+    std::uint32_t time = 0;    // the backend's Now()
+    unsigned mods = 0;         // Mod... bits
+    // Keys: the virtual-key code (by the key's place on a US keyboard), the
+    // character the key gives on the user's layout (lower case; 0: none),
+    // the scan code (0: unknown) and whether the key-down repeats.
+    int vk = 0, ch = 0, scan = 0;
+    bool repeat = false;
+    std::string text;          // Text: what was typed, UTF-8
+    // Mouse: the position in device pixels of the frame or panel, the
+    // button (0 left, 1 middle, 2 right) and its clicks in a row, the
+    // buttons held (1 << button), the wheel's steps (positive: away from
+    // the user).
+    int x = 0, y = 0, button = 0, clicks = 1;
+    unsigned held = 0;
+    int wheel = 0;
+};
+
+// The height of the menu bar in the layer's own pixels.
+constexpr int MenuBarHeight = 20;
+
+// A top-level window's frame: the menu bar (when the window has a menu) over
+// the client area, in device pixels at the backend's scale.
+class Frame {
+public:
+    explicit Frame(Window* w) : w_(w) {}
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    Window* Owner() const { return w_; }
+    int Scale() const;
+    int BarHeight() const;  // device pixels; 0 without a menu
+    Size DeviceSize() const;  // bar and client area
+    // The menu bar's pixels, DeviceSize().cx x BarHeight(), drawn anew.
+    const Bitmap& Bar();
+
+    // An event of the frame's window (keys, text, mouse). Returns true when
+    // it queued the menu-bar message: the events after it belong to the
+    // menu's tracking and should wait for it.
+    bool Input(const Event& e);
+    // The window got the keyboard back.
+    void FocusGained() { altAlone_ = false; }
+    // A key released while a box, a dialog or a menu had the keyboard: the
+    // program still gets the key-up, so that its key table lets go of it.
+    void KeyUpAside(const Event& e);
+
+    // Modal tracking of the menu (the menu-bar message's `how`): the
+    // command chosen, or 0.
+    int TrackMenu(std::uintptr_t how);
+
+private:
+    bool Key(const Event& e);
+    bool Mouse(const Event& e);
+    Window* w_;
+    Painter bar_;
+    bool altAlone_ = false;        // Alt went down and no other key since
+    bool pressedInClient_ = false; // a drag that began in the client area goes on there
+    unsigned swallowUp_ = 0;       // buttons whose release ended menu tracking
+};
+
+// An event of a box or dialog (Event::panel says which).
+void PanelInput(const Event& e);
+// True while a box or dialog is open.
+bool PanelOpen();
+
+}  // namespace plat::ui

@@ -1,0 +1,109 @@
+// widgets.h - what the files of platform/ui share: the menu bar's titles,
+// and what boxes and dialogs are made of: the panel each one runs in, and
+// the small set of controls on it (push buttons, text fields, check boxes,
+// lists and labels) with keyboard focus (Tab), mnemonics, a default button
+// (Enter) and Cancel (Escape), in the classic desktop look. Depends on ui.h
+// and the painter. Only files of platform/ui include it.
+#pragma once
+
+#include "ui.h"
+
+#include <vector>
+
+namespace plat::ui {
+
+// Device pixels to the layer's own, rounding down (also left of and above
+// a frame or panel).
+inline int Own(int device, int scale) {
+    return device >= 0 ? device / scale : -((-device + scale - 1) / scale);
+}
+
+// The title of the menu bar at x (the layer's pixels), measured with
+// `measure`'s font; -1: none.
+int MenuTitleAt(Painter& measure, const Menu& menu, int x);
+// The title whose mnemonic is `ch` (lower case); -1: none.
+int MenuTitleByMnemonic(const Menu& menu, int ch);
+
+// A box or dialog: a panel of the backend's, drawn on its painter in the
+// layer's own pixels and fed its events (PanelInput) while the core's modal
+// loop runs, so the other windows keep being repainted and their menus keep
+// answering.
+class Panel {
+public:
+    Panel();  // its painter at the backend's scale
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+    virtual ~Panel();
+    // Opens the panel (width x height of the layer's pixels); false when it
+    // cannot be.
+    bool Open(Window* owner, const char* caption, int width, int height, bool typing);
+    void Close();
+    // Runs the core's modal loop until Finish.
+    void Run();
+    void Finish();
+    void Redraw();  // Draw, then show the whole panel
+    int Id() const { return id_; }
+    virtual void Draw() = 0;
+    virtual void OnEvent(const Event& e) = 0;
+
+protected:
+    Painter painter;
+    bool done = false;
+
+private:
+    int id_ = 0;
+};
+
+struct Control {
+    enum Kind { Button, Edit, Check, List, Label } kind = Label;
+    Rect r;
+    std::string text;  // label, caption or field contents
+    int id = 0;        // buttons: the command they give
+    bool isDefault = false;
+    bool numeric = false;       // fields: digits only
+    std::size_t maxLen = 255;   // fields
+    bool checked = false;       // check boxes
+    std::vector<std::string> items;  // lists
+    int sel = -1, top = 0;      // lists
+};
+
+class Dialog : public Panel {
+public:
+    // Opens the dialog and runs it until it finishes; false when no window
+    // could be opened.
+    bool Show(Window* owner, const char* caption, int width, int height);
+
+protected:
+    static constexpr int RowHeight = 16;  // a list's rows
+    int Add(Control c);
+    Control& C(int index) { return controls_[std::size_t(index)]; }
+    const Control& C(int index) const { return controls_[std::size_t(index)]; }
+    void SetFocus(int index);
+    int Focus() const { return focus_; }
+    void SelectRow(int index, int row);  // a list's selection, kept in view
+    // A button, Enter (the default button), Escape (IdCancel), a closed window (IdCancel).
+    virtual void OnCommand(int id) = 0;
+    virtual void OnChange(int) {}    // a field's text, a check box, a list's selection
+    virtual void OnActivate(int) {}  // a list row double-clicked or Enter on a list
+    virtual void DrawExtra() {}
+    virtual bool ClickExtra(int, int, int) { return false; }
+    void Draw() override;
+    void OnEvent(const Event& e) override;
+
+private:
+    void DrawControl(int index);
+    int At(int x, int y) const;
+    bool Focusable(int index) const;
+    void Mnemonic(int ch);
+    std::vector<Control> controls_;
+    int focus_ = -1;
+    int pressed_ = -1;
+    bool pressedInside_ = false;
+};
+
+// A box with a text, an icon and buttons ("&Yes", "&No", ...); the index of
+// the button chosen (Escape and closing choose the last).
+int AskBox(Window* owner, const std::string& text, const char* caption, BoxIcon icon,
+           const std::vector<std::string>& buttons);
+
+}  // namespace plat::ui
