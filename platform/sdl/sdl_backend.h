@@ -19,6 +19,11 @@ namespace plat::sdl {
 
 // Copies `from` of `src` to (dx, dy) of an SDL surface, converting pixels.
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy);
+// The same, each pixel enlarged to a square of scale x scale.
+void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy);
+
+// x11_density.cpp: the X11 display's dots per inch (0: unknown).
+double X11Density();
 
 // keyboard.cpp: the virtual-key code of a key (0: none). With Num Lock off
 // the keypad gives the navigation keys.
@@ -33,6 +38,10 @@ public:
         std::vector<Rect> dirty;  // client rectangles not yet presented
         bool full = true;         // present everything (bar included)
         bool barDirty = true;
+        // Where the frame (bar and client area, DeviceSize) sits in the SDL
+        // window, centred on black when the window is larger.
+        int ox = 0, oy = 0;
+        bool userSized = false;   // resized by the user or made fullscreen: keep its size
         ui::Frame frame;
         explicit Win(Window* w) : w(w), frame(w) {}
     };
@@ -69,6 +78,7 @@ public:
     void ClosePanel(int panel) override;
     bool NextEvent(ui::Event& e, bool wait) override;
     unsigned HeldButtons() override;
+    int Scale() override { return scale_; }
 
 private:
     // Presents what changed in every window now.
@@ -89,6 +99,12 @@ private:
     double Elapsed() const;
 
     bool MayTakeEvents();
+    // The scale and place of a window's frame after its size changed: the
+    // largest whole factor that fits, centred.
+    void Layout(Win& win);
+    void ToggleFullscreen(Win& win);
+    // The client rectangle r of `win` in the SDL window's pixels.
+    Rect DeviceRect(const Win& win, const Rect& r) const;
     void BlinkCaret();
     int UntilBlink() const;  // ms until the caret blinks, -1 none
     void MarkCaret();
@@ -108,6 +124,8 @@ private:
     SDL_Cursor* cursors_[11] = {};
     bool videoStarted_ = false;
     double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
+    int startScale_ = 1;  // PLAT_SCALE, or the display's density over 96
+    int scale_ = 1;       // the windows' scale now
 };
 
 // audio.cpp
