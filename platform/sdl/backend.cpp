@@ -600,9 +600,26 @@ void SdlBackend::Layout(Win& win) {
 }
 
 void SdlBackend::ToggleFullscreen(Win& win) {
-    bool on = !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_FULLSCREEN);
+    win.fullscreen = !win.fullscreen;
     win.userSized = true;
-    SDL_SetWindowFullscreen(win.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (X11HasWindowManager() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        SDL_SetWindowFullscreen(win.sdl, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (win.fullscreen) {
+        // Without a window manager nobody answers a request for fullscreen:
+        // the window covers its display itself, without a border.
+        SDL_GetWindowPosition(win.sdl, &win.windowed.x, &win.windowed.y);
+        SDL_GetWindowSize(win.sdl, &win.windowed.w, &win.windowed.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(win.sdl), 0), &screen) != 0) return;
+        SDL_SetWindowBordered(win.sdl, SDL_FALSE);
+        SDL_SetWindowPosition(win.sdl, screen.x, screen.y);
+        SDL_SetWindowSize(win.sdl, screen.w, screen.h);
+        SDL_RaiseWindow(win.sdl);
+    } else {
+        SDL_SetWindowBordered(win.sdl, SDL_TRUE);
+        SDL_SetWindowSize(win.sdl, win.windowed.w, win.windowed.h);
+        SDL_SetWindowPosition(win.sdl, win.windowed.x, win.windowed.y);
+    }
     Layout(win);
 }
 

@@ -22,8 +22,10 @@ void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy)
 // The same, each pixel enlarged to a square of scale x scale.
 void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy);
 
-// x11_density.cpp: the X11 display's dots per inch (0: unknown).
+// x11_desktop.cpp: the X11 display's dots per inch (0: unknown), and
+// whether a window manager runs.
 double X11Density();
+bool X11HasWindowManager();
 
 // keyboard.cpp: the virtual-key code of a key (0: none). With Num Lock off
 // the keypad gives the navigation keys.
@@ -42,6 +44,8 @@ public:
         // window, centred on black when the window is larger.
         int ox = 0, oy = 0;
         bool userSized = false;   // resized by the user or made fullscreen: keep its size
+        bool fullscreen = false;
+        SDL_Rect windowed{};      // where it was before it went fullscreen
         ui::Frame frame;
         explicit Win(Window* w) : w(w), frame(w) {}
     };

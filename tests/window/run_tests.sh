@@ -39,7 +39,11 @@ if [ "$case_name" = nodisplay ]; then
   exit 0
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.err &
+# The scaled cases need a large screen: at 192 dpi the game opens at twice
+# its size; PLAT_SCALE=3 asks for three times.
+screen=1024x768x24 dpi=96
+case $case_name in game_scale2) screen=2560x1600x24 dpi=192 ;; game_scale3) screen=2560x1600x24 ;; esac
+Xvfb -displayfd 3 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp 3>display 2>xvfb.err &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
 [ -s display ] || { cat xvfb.err; fail "Xvfb did not start"; }
@@ -202,6 +206,122 @@ choose() {  # choose ROW [EXTRA]: Game, then that item, with real clicks
   see "menu$1" "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
   click $(game_item "$@")
 }
+
+# ------------------------------------------------------------ the game scaled
+# S: the scale. The window shows the frame (bar and client area, S times
+# their size) at (F_X, F_Y) of the screen, centred in the window when the
+# window is larger; every picture is the game's bitmap with each pixel
+# repeated S x S times.
+S=1 F_X=0 F_Y=0
+# place S: the frame at scale S, centred in the window G as it is now.
+place() {
+  geometry "$G" M
+  S=$1 F_X=$((M_X + (M_W - 634 * $1) / 2)) F_Y=$((M_Y + (M_H - 468 * $1) / 2))
+}
+# biggrab NAME: the client area as the screen shows it, at the scale.
+biggrab() {
+  import -window root "$1.full.png" 2>/dev/null &&
+    convert "$1.full.png" -crop "$((634 * S))x$((448 * S))+$F_X+$((F_Y + 20 * S))" +repage "$1.png" 2>/dev/null
+}
+# enlarged PICTURE: PICTURE with each pixel repeated S x S times, as PNG.
+enlarged() {
+  local out="big$S.$(basename "$1" .bmp).png"
+  [ -s "$out" ] || convert "$1" -scale "$((S * 100))%" "$out"
+  echo "$out"
+}
+# bigsame NAME X Y W H PICTURE: the W x H pixels at (X, Y) of the client area
+# (the game's own pixels) are PICTURE's at (0, 0), enlarged.
+bigsame() {
+  local n
+  convert "$1.png" -crop "$(($4 * S))x$(($5 * S))+$(($2 * S))+$(($3 * S))" +repage "$1.cut.png"
+  convert "$(enlarged "$6")" -crop "$(($4 * S))x$(($5 * S))+0+0" +repage "$1.want.png"
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels of ${4}x$5 at ($2, $3) differ from $(basename "$6") enlarged $S times"; return 1; }
+}
+# bigpaused NAME: the backdrop (but for the well, the preview and the value
+# boxes) with the PAUSED banner in the well, all enlarged.
+bigpaused() {
+  bigsame "$1" 229 162 167 45 "$BITMAPS/paused.bmp" || return 1
+  local holes=(-fill black -draw "rectangle $((218 * S)),0 $((418 * S - 1)),$((402 * S - 1))"
+               -draw "rectangle $((55 * S)),$((20 * S)) $((155 * S - 1)),$((120 * S - 1))"
+               -draw "rectangle $((527 * S)),$((20 * S)) $((607 * S - 1)),$((108 * S - 1))")
+  convert "$1.png" "${holes[@]}" "$1.cut.png"
+  convert "$(enlarged "$BITMAPS/backdrop.bmp")" "${holes[@]}" "$1.want.png"
+  local n
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels outside the well differ from backdrop.bmp enlarged $S times"; return 1; }
+}
+# bigawait SECONDS NAME CHECK [ARGS...]: as await, at the scale.
+bigawait() {
+  local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
+  local end=$(($(date +%s) + limit))
+  while :; do
+    if biggrab "$name"; then
+      "$check" "$name" "$@" >"$name.why" && return 0
+      why=$(cat "$name.why")
+    fi
+    [ "$(date +%s)" -lt "$end" ] || break
+    sleep 0.1
+  done
+  fail "$name (scale $S): $why"
+}
+# black NAME X Y: pixel (X, Y) of the screen in NAME.full.png is black.
+black() { pixels "$1.full" "$2" "$3" 0,0,0; }
+# bigchoose ROW [EXTRA]: Game, then that item, clicked on the enlarged bar.
+bigchoose() {
+  click "$((F_X + 12 * S))" "$((F_Y + 10 * S))"
+  see "bigmenu$1" "$((F_X + 3 * S))" "$((F_Y + 10 * S))" "$NAVY"
+  click "$((F_X + 30 * S))" "$((F_Y + (20 + 3 + $1 * 18 + 9 + ${2:-0}) * S))"
+}
+
+if [[ $case_name == game_scale* ]]; then
+  want=${case_name#game_scale}
+  [ "$want" = 3 ] && export PLAT_SCALE=3
+  PLAT_LOG="$work/log" SDL_AUDIODRIVER=dummy "$GAME" >out 2>err &
+  probe_pid=$!
+  G=$(window '.:Brixelfall:.       Version 1.1')
+  place "$want"
+  # The window is the game's frame at the scale: 1268 x 936 at twice.
+  [ "$M_W" = $((634 * S)) ] && [ "$M_H" = $((468 * S)) ] || fail "the window is ${M_W}x$M_H, not $((634 * S))x$((468 * S))"
+  # The title, every pixel repeated.
+  bigawait 20 title bigsame 0 0 634 448 "$BITMAPS/title.bmp"
+  # Game > Pause Game, clicked on the enlarged menu bar: the banner.
+  bigawait 20 play bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  bigchoose 2
+  bigawait 5 paused bigpaused
+  # Made larger, the window keeps the scale, the picture whole and centred on black.
+  xdotool windowsize "$G" $((634 * S + 200)) $((468 * S + 100))
+  place "$S"
+  bigawait 5 larger bigpaused
+  black larger "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the picture"
+  # Made smaller than the scale's picture, it takes the largest factor that fits.
+  small=$((want - 1))
+  xdotool windowsize "$G" $((634 * small + 50)) $((468 * small + 30))
+  place "$small"
+  bigawait 5 smaller bigpaused
+  # The Game menu on the smaller picture still chooses: Pause Game resumes.
+  bigchoose 2
+  bigawait 5 resumed bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  bigchoose 2
+  bigawait 5 pausedagain bigpaused
+  # F11: fullscreen, the largest factor that fits the screen (3 on 2560 x
+  # 1600), centred; F11 again: back to the window's size.
+  key F11
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
+  [ "$M_W" = 2560 ] && [ "$M_H" = 1600 ] || fail "fullscreen is ${M_W}x$M_H, not 2560x1600"
+  place 3
+  bigawait 5 fullscreen bigpaused
+  black fullscreen "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the fullscreen picture"
+  key F11
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
+  place "$small"
+  bigawait 5 windowed bigpaused
+  # Game > Quit from the enlarged menu ends the game.
+  bigchoose 5 8
+  ends 0
+  echo "ok ($case_name)"
+  exit 0
+fi
 
 if [[ $case_name == game_* ]]; then
   DEFAULT_TABLE="$(printf '?+Empty+1000+%.0s' 1 2 3 4 5 6 7 8 9 10)$(printf '%64s' '')"
