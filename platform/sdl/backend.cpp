@@ -378,14 +378,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_KEYDOWN: {
-        // F11 and Alt+Enter are the window's own: fullscreen and back. (Their
-        // releases go on, so that Alt pressed for Enter opens no menu.)
+        // F11 and Alt+Enter are the window's own: fullscreen and back.
         const SDL_Keysym& k = e.key.keysym;
         bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
         bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
         bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
         if ((k.scancode == SDL_SCANCODE_F11 && alone) || (enter && altOnly)) {
             if (!e.key.repeat) ToggleFullscreen(*win);
+            // The Alt held for Enter was not pressed alone: its release
+            // opens no menu, whatever becomes of Enter's release meanwhile.
+            win->frame.FocusGained();
             break;
         }
         [[fallthrough]];

@@ -305,17 +305,27 @@ if [[ $case_name == game_scale* ]]; then
   bigchoose 2
   bigawait 5 pausedagain bigpaused
   # F11: fullscreen, the largest factor that fits the screen (3 on 2560 x
-  # 1600), centred; F11 again: back to the window's size.
+  # 1600), centred; Alt+Enter: back to the window's size (and no menu opens
+  # for the Alt); then the same the other way round.
   key F11
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
   [ "$M_W" = 2560 ] && [ "$M_H" = 1600 ] || fail "fullscreen is ${M_W}x$M_H, not 2560x1600"
   place 3
   bigawait 5 fullscreen bigpaused
   black fullscreen "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the fullscreen picture"
-  key F11
+  key alt+Return
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
   place "$small"
   bigawait 5 windowed bigpaused
+  see nomenu "$((F_X + 3 * S))" "$((F_Y + 10 * S))" "$GREY"
+  key alt+Return
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
+  place 3
+  bigawait 5 fullagain bigpaused
+  key F11
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
+  place "$small"
+  bigawait 5 windowedagain bigpaused
   # Game > Quit from the enlarged menu ends the game.
   bigchoose 5 8
   ends 0
