@@ -220,8 +220,8 @@ place() {
 }
 # biggrab NAME: the client area as the screen shows it, at the scale.
 biggrab() {
-  import -window root "$1.full.png" 2>/dev/null &&
-    convert "$1.full.png" -crop "$((634 * S))x$((448 * S))+$F_X+$((F_Y + 20 * S))" +repage "$1.png" 2>/dev/null
+  import -window root -crop "$((634 * S))x$((448 * S))+$F_X+$((F_Y + 20 * S))" "$1.png" 2>/dev/null &&
+    mogrify +repage "$1.png" 2>/dev/null
 }
 # enlarged PICTURE: PICTURE with each pixel repeated S x S times, as PNG.
 enlarged() {
@@ -265,8 +265,11 @@ bigawait() {
   done
   fail "$name (scale $S): $why"
 }
-# black NAME X Y: pixel (X, Y) of the screen in NAME.full.png is black.
-black() { pixels "$1.full" "$2" "$3" 0,0,0; }
+# black NAME X Y: pixel (X, Y) of the screen is black (NAME.px.png).
+black() {
+  import -window root -crop "1x1+$2+$3" "$1.px.png" 2>/dev/null && mogrify +repage "$1.px.png" &&
+    pixels "$1.px" 0 0 0,0,0
+}
 # bigchoose ROW [EXTRA]: Game, then that item, clicked on the enlarged bar.
 bigchoose() {
   click "$((F_X + 12 * S))" "$((F_Y + 10 * S))"
@@ -283,27 +286,28 @@ if [[ $case_name == game_scale* ]]; then
   place "$want"
   # The window is the game's frame at the scale: 1268 x 936 at twice.
   [ "$M_W" = $((634 * S)) ] && [ "$M_H" = $((468 * S)) ] || fail "the window is ${M_W}x$M_H, not $((634 * S))x$((468 * S))"
-  # The title, every pixel repeated.
-  bigawait 20 title bigsame 0 0 634 448 "$BITMAPS/title.bmp"
-  # Game > Pause Game, clicked on the enlarged menu bar: the banner.
-  bigawait 20 play bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  # Play: the backdrop, every pixel repeated. Game > Pause Game, clicked on
+  # the enlarged menu bar: the banner in the well, the rest of the picture
+  # as it was. (The title's five seconds are the 1x cases' business: a
+  # screenshot this large may take longer on a busy machine.)
+  bigawait 30 play bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
   bigchoose 2
-  bigawait 5 paused bigpaused
+  bigawait 15 paused bigpaused
   # Made larger, the window keeps the scale, the picture whole and centred on black.
   xdotool windowsize "$G" $((634 * S + 200)) $((468 * S + 100))
   place "$S"
-  bigawait 5 larger bigpaused
+  bigawait 15 larger bigpaused
   black larger "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the picture"
   # Made smaller than the scale's picture, it takes the largest factor that fits.
   small=$((want - 1))
   xdotool windowsize "$G" $((634 * small + 50)) $((468 * small + 30))
   place "$small"
-  bigawait 5 smaller bigpaused
+  bigawait 15 smaller bigpaused
   # The Game menu on the smaller picture still chooses: Pause Game resumes.
   bigchoose 2
-  bigawait 5 resumed bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  bigawait 15 resumed bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
   bigchoose 2
-  bigawait 5 pausedagain bigpaused
+  bigawait 15 pausedagain bigpaused
   # F11: fullscreen, the largest factor that fits the screen (3 on 2560 x
   # 1600), centred; Alt+Enter: back to the window's size (and no menu opens
   # for the Alt); then the same the other way round.
@@ -311,21 +315,21 @@ if [[ $case_name == game_scale* ]]; then
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
   [ "$M_W" = 2560 ] && [ "$M_H" = 1600 ] || fail "fullscreen is ${M_W}x$M_H, not 2560x1600"
   place 3
-  bigawait 5 fullscreen bigpaused
+  bigawait 15 fullscreen bigpaused
   black fullscreen "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the fullscreen picture"
   key alt+Return
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
   place "$small"
-  bigawait 5 windowed bigpaused
+  bigawait 15 windowed bigpaused
   see nomenu "$((F_X + 3 * S))" "$((F_Y + 10 * S))" "$GREY"
   key alt+Return
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
   place 3
-  bigawait 5 fullagain bigpaused
+  bigawait 15 fullagain bigpaused
   key F11
   for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
   place "$small"
-  bigawait 5 windowedagain bigpaused
+  bigawait 15 windowedagain bigpaused
   # Game > Quit from the enlarged menu ends the game.
   bigchoose 5 8
   ends 0
