@@ -28,6 +28,8 @@
 #include <ctime>
 #include <vector>
 
+#include "xwindows.h"
+
 namespace {
 
 std::int64_t NowNs() {
@@ -43,24 +45,6 @@ void Pause(long us) {
 const char kTitle[] = ".:Brixelfall:.";
 // The well in client pixels at scale 1: columns 1..10, rows 20..1.
 constexpr int WellX = 218, WellY = 1, WellW = 200, WellH = 400, Column = 20;
-
-Window Find(Display* dpy, Window w) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        bool match = std::strncmp(name, kTitle, sizeof kTitle - 1) == 0;
-        XFree(name);
-        if (match) return w;
-    }
-    Window root, parent, *kids = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = Find(dpy, kids[i]);
-    if (kids) XFree(kids);
-    return found;
-}
-
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;  // of the pixels that are not white, in well pixels at scale 1
@@ -135,18 +119,14 @@ int main(int argc, char** argv) {
     int ev, er, major, minor;
     if (!dpy || !XTestQueryExtension(dpy, &ev, &er, &major, &minor) || !XShmQueryExtension(dpy))
         return give_up("no display with XTEST and MIT-SHM");
-    XSetErrorHandler(IgnoreError);
+    XSetErrorHandler(xtools::IgnoreError);
 
     // The window, placed and big enough for the game's client area.
     int wx = 0, wy = 0;
     for (std::int64_t start = NowNs();;) {
         if (NowNs() - start > 20'000'000'000) return give_up("no game window");
-        Window win = Find(dpy, DefaultRootWindow(dpy));
-        XWindowAttributes a;
-        Window child;
-        if (win && XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable &&
-            a.width >= 634 * scale && XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &wx, &wy, &child))
-            break;
+        Window win = xtools::Find(dpy, DefaultRootWindow(dpy), kTitle);
+        if (win && xtools::Place(dpy, win, 634 * scale, 448 * scale, wx, wy)) break;
         Pause(20000);
     }
     WellReader screen(dpy, wx + WellX * scale, wy + bar + WellY * scale, WellW * scale, WellH * scale, scale);

@@ -181,14 +181,14 @@ paused() {
   bbox "$1.cut" $WELL
   [ "$BOX_W" = 0 ] || { echo "the well around the banner is not empty (${BOX_W}x$BOX_H at $BOX_X, $BOX_Y)"; return 1; }
 }
-# await SECONDS NAME CHECK [ARGS...]: takes screenshots NAME.png until
-# CHECK NAME ARGS... holds, for up to SECONDS; the program may be slow to
-# get there on a loaded machine.
+# await SECONDS NAME CHECK [ARGS...]: takes screenshots NAME.png (with
+# GRAB, grab by default) until CHECK NAME ARGS... holds, for up to SECONDS;
+# the program may be slow to get there on a loaded machine.
 await() {
   local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
   local end=$(($(date +%s) + limit))
   while :; do
-    if grab "$name"; then
+    if "${GRAB:-grab}" "$name"; then
       "$check" "$name" "$@" >"$name.why" && return 0
       why=$(cat "$name.why")
     fi
@@ -252,19 +252,7 @@ bigpaused() {
   [ "$n" = 0 ] || { echo "$n pixels outside the well differ from backdrop.bmp enlarged $S times"; return 1; }
 }
 # bigawait SECONDS NAME CHECK [ARGS...]: as await, at the scale.
-bigawait() {
-  local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
-  local end=$(($(date +%s) + limit))
-  while :; do
-    if biggrab "$name"; then
-      "$check" "$name" "$@" >"$name.why" && return 0
-      why=$(cat "$name.why")
-    fi
-    [ "$(date +%s)" -lt "$end" ] || break
-    sleep 0.1
-  done
-  fail "$name (scale $S): $why"
-}
+bigawait() { GRAB=biggrab await "$@"; }
 # black NAME X Y: pixel (X, Y) of the screen is black (NAME.px.png).
 black() {
   import -window root -crop "1x1+$2+$3" "$1.px.png" 2>/dev/null && mogrify +repage "$1.px.png" &&
