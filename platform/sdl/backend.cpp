@@ -1,17 +1,22 @@
 // backend.cpp - the SDL2 backend: windows, presentation, events and clock.
 //
 // Each top-level window of the layer is an SDL window of its client size
-// with the menu bar above it. The window's pixels live in Window::surface
-// (the core's); changes are gathered as rectangles and put on the display in
-// one update: before the program waits or sleeps, and at least every 4 ms
-// while it keeps drawing. SDL events become input messages in the core's
+// with the menu bar above it, both at a whole-number scale: the display's
+// density over 96 or PLAT_SCALE, made smaller until the window fits. The
+// user may resize it or make it fullscreen (F11, Alt+Enter); its frame then
+// takes the largest whole factor that fits, centred on black. The window's
+// pixels live in Window::surface (the core's), one pixel per pixel; changes
+// are gathered as rectangles and put on the display enlarged, in one update:
+// before the program waits or sleeps, and at least every 4 ms while it keeps
+// drawing. SDL events become input messages in the core's
 // neutral events for the desktop's widgets (ui/): a window's go to its
 // frame, which queues the program's input and the menu-bar message; a box's
 // or dialog's go to its panel, an SDL window of its own. Menu tracking takes
 // events through NextEvent and shows its frames through ShowFrame. The
 // caret blinks over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue and window state (backend.h) and ui/.
-// Does not draw any widget (ui/) or play sound (audio.cpp).
+// Depends on SDL2, the core's queue and window state (backend.h), ui/ and
+// scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
+// know controllers (controllers.cpp).
 #include "sdl_backend.h"
 
 #include "scaling.h"

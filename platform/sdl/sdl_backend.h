@@ -1,7 +1,8 @@
 // sdl_backend.h - what the files of the SDL2 backend share.
 //
-// The backend object (windows, panels, presentation, events, clock), the
-// key table, audio and the X error handler. Depends on SDL2, the core
+// The backend object (windows, panels, scaled presentation, events, clock),
+// the key table, audio, game controllers and what the X desktop tells
+// (errors, density, window manager). Depends on SDL2, the core
 // (backend.h) and the desktop's widgets (ui/ui.h), which it feeds events and
 // whose pixels it presents. Only files of platform/sdl include it.
 #pragma once
