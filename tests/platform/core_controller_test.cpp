@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace plat;
 using coretest::Messages;
 using testsupport::HeadlessEnv;
@@ -36,13 +38,16 @@ const ResourceTable kResources{kEntries, 2};
 std::vector<std::string> Keys() {
     std::vector<std::string> r;
     for (const auto& m : Messages()) {
-        std::string at = "@" + std::to_string(m.at);
+        char line[64];
         if (m.message == MsgKeyDown)
-            r.push_back((m.lparam & (1 << 30) ? "*" : "+") + std::to_string(m.wparam) + at);
+            std::snprintf(line, sizeof line, "%c%u@%u", m.lparam & (1 << 30) ? '*' : '+', unsigned(m.wparam), m.at);
         else if (m.message == MsgKeyUp)
-            r.push_back("-" + std::to_string(m.wparam) + at);
+            std::snprintf(line, sizeof line, "-%u@%u", unsigned(m.wparam), m.at);
         else if (m.message == MsgChar)
-            r.push_back("'" + std::string(1, char(m.wparam)) + "'");
+            std::snprintf(line, sizeof line, "'%c'", char(m.wparam));
+        else
+            continue;
+        r.push_back(line);
     }
     return r;
 }
