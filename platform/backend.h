@@ -22,10 +22,16 @@
 //        message, MessageBox and the dialogs when the program opens one. By
 //        default these are ui/'s, drawn on the frames and panels the backend
 //        gives (FrameOf, OpenPanel, ShowPanel, ClosePanel, ShowFrame,
-//        NextEvent, HeldButtons, Scale); a backend without a screen answers
-//        them itself (headless: from its script).
+//        ShowFrameChange, NextEvent, HeldButtons, Scale); a backend without
+//        a screen answers them itself (headless: from its script).
 //   3. Shutdown, once, before the process ends.
 // Depends on objects.h. Only files of platform/ include this header.
+//
+// State in platform/: what a file's functions share is one struct of that
+// file, reached through its State(), an object never destroyed (the process
+// may end from anywhere through Exit, and what the layer holds must stay
+// reachable until then); a cache private to one function is a static there.
+// Constants are named like types, without a prefix.
 #pragma once
 
 #include "objects.h"
@@ -79,8 +85,8 @@ std::string QuoteForLog(const std::string& text);  // "..." with \" \\ \n escape
 // punctuation and space. Translation reads it to make characters, the
 // headless script's `type` to find the key of a character.
 struct UsShiftedKey { int vk; char plain, shifted; };
-extern const UsShiftedKey kUsShiftedKeys[];
-extern const std::size_t kUsShiftedKeyCount;
+extern const UsShiftedKey UsShiftedKeys[];
+extern const std::size_t UsShiftedKeyCount;
 // The virtual-key code of a key name in lower case ("a", "9", "f12", "space",
 // "left", "kp+", "kp4", "shift", ...: the names of headless.md), the keypad's
 // digits as Num Lock makes them; -1 for an unknown name.
@@ -171,6 +177,11 @@ public:
     // client pixels, open popups); null: tracking is over, show the window's
     // own pixels and bar again.
     virtual void ShowFrame(Window*, const Bitmap*) {}
+    // A tracking image with the rectangle (device pixels) in which it differs
+    // from the one shown before; by default the whole image goes to ShowFrame.
+    virtual void ShowFrameChange(Window* w, const Bitmap& image, const Rect& /*changed*/) {
+        ShowFrame(w, &image);
+    }
     // A box or dialog: a panel of its own of `size`, centred over the
     // topmost panel open or else over the owner (null: the main window);
     // `typing`: it takes typed text. Its number, 0 when none can be opened.
@@ -195,6 +206,10 @@ std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
 void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources);
 void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
                             const Settings& s);
+
+// The modal boxes, dialogs and menu trackings running now, one inside the
+// other (0: none).
+int ModalDepth();
 
 // ModalLoop's body.
 // Waits for and dispatches one message; false on quit (re-posted) or when

@@ -12,6 +12,14 @@
 namespace plat {
 namespace {
 
+struct BoxState {
+    int modalDepth = 0;  // ModalScopes alive
+};
+BoxState& State() {
+    static BoxState* s = new BoxState;
+    return *s;
+}
+
 const char* IconName(BoxIcon i) {
     switch (i) {
     case BoxIcon::Error: return "error";
@@ -34,7 +42,11 @@ void AddDefaultExtension(FileDialog& d) {
 }
 
 bool FileDialogOf(FileDialog& d, bool save) {
-    Answer a = TheBackend().FileDialog(d.owner, save, d);
+    Answer a;
+    {
+        core::ModalScope modal;
+        a = TheBackend().FileDialog(d.owner, save, d);
+    }
     if (a == Answer::Ok && (!d.file || !*d.file)) a = Answer::Cancel;
     if (a == Answer::Ok) {
         AddDefaultExtension(d);
@@ -47,9 +59,14 @@ bool FileDialogOf(FileDialog& d, bool save) {
 
 }  // namespace
 
+core::ModalScope::ModalScope() { ++State().modalDepth; }
+core::ModalScope::~ModalScope() { --State().modalDepth; }
+int ModalDepth() { return State().modalDepth; }
+
 int MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
     Log("msgbox %s %s icon=%s", QuoteForLog(caption ? caption : "").c_str(),
         QuoteForLog(text ? text : "").c_str(), IconName(icon));
+    core::ModalScope modal;
     TheBackend().MessageBox(owner, text ? text : "", caption ? caption : "", icon);
     return IdOk;
 }
@@ -58,7 +75,12 @@ bool ChooseColourDialog(Window* owner, Colour& colour, Colour customColours[16])
     Colour scratch[16] = {};
     Colour* custom = customColours ? customColours : scratch;
     Colour c = colour & 0xFFFFFF;
-    if (TheBackend().ColourDialog(owner, c, custom) == Answer::Ok) {
+    Answer a;
+    {
+        core::ModalScope modal;
+        a = TheBackend().ColourDialog(owner, c, custom);
+    }
+    if (a == Answer::Ok) {
         colour = c & 0xFFFFFF;
         Log("dialog colour ok 0x%06X", unsigned(colour));
         return true;
@@ -69,7 +91,12 @@ bool ChooseColourDialog(Window* owner, Colour& colour, Colour customColours[16])
 
 bool ChooseFontDialog(Window* owner, LogFont& font) {
     LogFont f = font;
-    if (TheBackend().FontDialog(owner, f) == Answer::Ok) {
+    Answer a;
+    {
+        core::ModalScope modal;
+        a = TheBackend().FontDialog(owner, f);
+    }
+    if (a == Answer::Ok) {
         f.faceName[sizeof f.faceName - 1] = 0;
         font = f;
         int points = MulDiv(font.height < 0 ? -font.height : font.height, 72, 96);

@@ -9,48 +9,51 @@
 namespace plat {
 namespace {
 
-CaretState gCaret;
+CaretState& State() {
+    static CaretState* s = new CaretState;
+    return *s;
+}
 
-bool Visible() { return gCaret.exists && gCaret.shown > 0; }
+bool Visible() { return State().exists && State().shown > 0; }
 
-void LogShown() { Log("caret %d %d %d %d", gCaret.x, gCaret.y, gCaret.width, gCaret.height); }
+void LogShown() { Log("caret %d %d %d %d", State().x, State().y, State().width, State().height); }
 
 }  // namespace
 
-const CaretState& Caret() { return gCaret; }
+const CaretState& Caret() { return State(); }
 
-void core::ResetCaret() { gCaret = CaretState(); }
+void core::ResetCaret() { State() = CaretState(); }
 
 void core::WindowGone(Window* w) {
-    if (gCaret.exists && gCaret.window == w) DestroyCaret();
+    if (State().exists && State().window == w) DestroyCaret();
 }
 
 bool CreateCaret(Window* w, int width, int height) {
     if (!IsWindow(w)) return false;
     DestroyCaret();
-    gCaret.window = w;
-    gCaret.exists = true;
-    gCaret.shown = 0;
-    gCaret.width = width > 0 ? width : 1;
-    gCaret.height = height > 0 ? height : 1;
+    State().window = w;
+    State().exists = true;
+    State().shown = 0;
+    State().width = width > 0 ? width : 1;
+    State().height = height > 0 ? height : 1;
     TheBackend().CaretChanged();
     return true;
 }
 
 bool SetCaretPos(int x, int y) {
-    if (!gCaret.exists) return false;
-    if (x == gCaret.x && y == gCaret.y) return true;
-    gCaret.x = x;
-    gCaret.y = y;
+    if (!State().exists) return false;
+    if (x == State().x && y == State().y) return true;
+    State().x = x;
+    State().y = y;
     if (Visible()) LogShown();
     TheBackend().CaretChanged();
     return true;
 }
 
 bool ShowCaret(Window* w) {
-    if (!gCaret.exists || (w && w != gCaret.window)) return false;
-    if (gCaret.shown < 1) {
-        ++gCaret.shown;
+    if (!State().exists || (w && w != State().window)) return false;
+    if (State().shown < 1) {
+        ++State().shown;
         if (Visible()) LogShown();
         TheBackend().CaretChanged();
     }
@@ -58,18 +61,18 @@ bool ShowCaret(Window* w) {
 }
 
 bool HideCaret(Window* w) {
-    if (!gCaret.exists || (w && w != gCaret.window)) return false;
+    if (!State().exists || (w && w != State().window)) return false;
     bool was = Visible();
-    --gCaret.shown;
+    --State().shown;
     if (was) Log("caret off");
     TheBackend().CaretChanged();
     return true;
 }
 
 bool DestroyCaret() {
-    if (!gCaret.exists) return false;
+    if (!State().exists) return false;
     if (Visible()) Log("caret off");
-    gCaret = CaretState();
+    State() = CaretState();
     TheBackend().CaretChanged();
     return true;
 }

@@ -34,13 +34,13 @@ struct PadState {
     std::int64_t repeatDue = 0;
     std::map<int, int> stickX, stickY;  // pad -> -1, 0, +1
 };
-PadState& P() {
+PadState& State() {
     static PadState* p = new PadState;
     return *p;
 }
 
 const ControllerMap& Map() {
-    PadState& p = P();
+    PadState& p = State();
     if (p.mapRead) return p.map;
     p.mapRead = true;
     Instance* inst = MainInstance();
@@ -67,7 +67,7 @@ void QueueKey(int key, bool down, bool repeat) {
 }
 
 void Press(const Source& s, std::int64_t at) {
-    PadState& p = P();
+    PadState& p = State();
     int key = Map().keys[s.button];
     if (!key || p.held.count(s)) return;
     p.held[s] = key;
@@ -79,7 +79,7 @@ void Press(const Source& s, std::int64_t at) {
 }
 
 void Release(const Source& s) {
-    PadState& p = P();
+    PadState& p = State();
     auto it = p.held.find(s);
     if (it == p.held.end()) return;
     int key = it->second;
@@ -155,13 +155,13 @@ void PadButtonDown(int pad, PadButton b, std::int64_t at) { Press({pad, int(b), 
 void PadButtonUp(int pad, PadButton b) { Release({pad, int(b), false}); }
 
 void PadStick(int pad, int x, int y, std::int64_t at) {
-    PadState& p = P();
+    PadState& p = State();
     Axis(pad, p.stickX[pad], x, PadButton::DpLeft, PadButton::DpRight, at);
     Axis(pad, p.stickY[pad], y, PadButton::DpUp, PadButton::DpDown, at);
 }
 
 void PadRemoved(int pad) {
-    PadState& p = P();
+    PadState& p = State();
     for (auto it = p.held.begin(); it != p.held.end();) {
         Source s = (it++)->first;  // Release erases the entry
         if (s.pad == pad) Release(s);
@@ -170,15 +170,15 @@ void PadRemoved(int pad) {
     p.stickY.erase(pad);
 }
 
-std::int64_t PadRepeatDue() { return P().repeating ? P().repeatDue : -1; }
+std::int64_t PadRepeatDue() { return State().repeating ? State().repeatDue : -1; }
 
 void PadRepeat() {
-    PadState& p = P();
+    PadState& p = State();
     if (!p.repeating) return;
     QueueKey(p.repeatKey, true, true);
     p.repeatDue += RepeatInterval;
 }
 
-void core::ResetPads() { P() = PadState(); }
+void core::ResetPads() { State() = PadState(); }
 
 }  // namespace plat

@@ -31,6 +31,16 @@ void ResetCaret();
 void ResetCursor();
 void ResetKernel();
 
+// Counts a modal box, dialog or menu tracking as running while it lives
+// (ModalDepth); a new game that unwinds through one leaves the count right.
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+
 // The caret belongs to a window that goes away.
 void WindowGone(Window* w);
 

@@ -8,7 +8,7 @@ namespace plat {
 namespace {
 
 struct ShapeName { CursorShape shape; const char* name; };
-constexpr ShapeName kShapes[] = {
+constexpr ShapeName Shapes[] = {
     {CursorShape::Arrow, "arrow"},       {CursorShape::Cross, "cross"},
     {CursorShape::IBeam, "ibeam"},       {CursorShape::Icon, "icon"},
     {CursorShape::Size, "size"},         {CursorShape::SizeNESW, "sizenesw"},
@@ -16,37 +16,43 @@ constexpr ShapeName kShapes[] = {
     {CursorShape::SizeWE, "sizewe"},     {CursorShape::UpArrow, "uparrow"},
     {CursorShape::Wait, "wait"},
 };
-constexpr int kShapeCount = int(sizeof kShapes / sizeof kShapes[0]);
+constexpr int ShapeCount = int(sizeof Shapes / sizeof Shapes[0]);
 
-Cursor gCursors[kShapeCount];
-Cursor* gCurrent = nullptr;
+struct CursorState {
+    Cursor stock[ShapeCount];
+    Cursor* current = nullptr;
+};
+CursorState& State() {
+    static CursorState* s = new CursorState;
+    return *s;
+}
 
 int IndexOf(CursorShape s) {
     int i = int(s);
-    return i >= 0 && i < kShapeCount ? i : 0;
+    return i >= 0 && i < ShapeCount ? i : 0;
 }
 
 }  // namespace
 
 void core::ResetCursor() {
-    for (int i = 0; i < kShapeCount; ++i) gCursors[i].shape = kShapes[i].shape;
-    gCurrent = &gCursors[0];
+    for (int i = 0; i < ShapeCount; ++i) State().stock[i].shape = Shapes[i].shape;
+    State().current = &State().stock[0];
 }
 
 Cursor* LoadStandardCursor(CursorShape shape) {
     int i = IndexOf(shape);
-    gCursors[i].shape = kShapes[i].shape;
-    return &gCursors[i];
+    State().stock[i].shape = Shapes[i].shape;
+    return &State().stock[i];
 }
 
 Cursor* SetCursor(Cursor* c) {
-    if (!gCurrent) core::ResetCursor();
-    Cursor* previous = gCurrent;
-    if (c && c->shape != gCurrent->shape) {
-        Log("cursor %s", kShapes[IndexOf(c->shape)].name);
+    if (!State().current) core::ResetCursor();
+    Cursor* previous = State().current;
+    if (c && c->shape != State().current->shape) {
+        Log("cursor %s", Shapes[IndexOf(c->shape)].name);
         TheBackend().CursorChanged(c->shape);
     }
-    if (c) gCurrent = c;
+    if (c) State().current = c;
     return previous;
 }
 

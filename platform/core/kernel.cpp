@@ -9,10 +9,16 @@
 
 namespace plat {
 namespace {
-std::uint32_t gRandomState = 1;
+struct KernelState {
+    std::uint32_t random = 1;  // the C runtime generator's state
+};
+KernelState& State() {
+    static KernelState* s = new KernelState;
+    return *s;
+}
 }
 
-void core::ResetKernel() { gRandomState = 1; }
+void core::ResetKernel() { State().random = 1; }
 
 std::uint32_t GetTickCount() { return TheBackend().ReadTick(); }
 
@@ -23,11 +29,11 @@ std::int64_t Time() {
     return std::int64_t(std::time(nullptr));
 }
 
-void SeedRandom(std::uint32_t seed) { gRandomState = seed; }
+void SeedRandom(std::uint32_t seed) { State().random = seed; }
 
 int Random() {
-    gRandomState = gRandomState * 214013u + 2531011u;
-    return int((gRandomState >> 16) & 0x7FFF);
+    State().random = State().random * 214013u + 2531011u;
+    return int((State().random >> 16) & 0x7FFF);
 }
 
 int MulDiv(int number, int numerator, int denominator) {

@@ -14,7 +14,7 @@ namespace plat {
 namespace {
 
 struct KeyName { const char* name; int vk; };
-constexpr KeyName kKeyNames[] = {
+constexpr KeyName KeyNames[] = {
     {"space", vk::Space},     {"enter", vk::Return},     {"backspace", vk::Back},
     {"escape", vk::Escape},   {"tab", vk::Tab},          {"left", vk::Left},
     {"right", vk::Right},     {"up", vk::Up},            {"down", vk::Down},
@@ -26,10 +26,10 @@ constexpr KeyName kKeyNames[] = {
     {"alt", vk::Menu},
 };
 // With Num Lock off the keypad's digit keys are navigation keys.
-constexpr int kKeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
+constexpr int KeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
                                 vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
 
-constexpr const char* kButtonNames[PadButtonCount] = {
+constexpr const char* ButtonNames[PadButtonCount] = {
     "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder",
     "dpup", "dpdown", "dpleft", "dpright",
 };
@@ -38,12 +38,12 @@ constexpr const char* kButtonNames[PadButtonCount] = {
 
 const char* PadButtonName(PadButton b) {
     int i = int(b);
-    return i >= 0 && i < PadButtonCount ? kButtonNames[i] : "";
+    return i >= 0 && i < PadButtonCount ? ButtonNames[i] : "";
 }
 
 bool PadButtonByName(std::string_view name, PadButton& out) {
     for (int i = 0; i < PadButtonCount; ++i)
-        if (name == kButtonNames[i]) {
+        if (name == ButtonNames[i]) {
             out = PadButton(i);
             return true;
         }
@@ -60,10 +60,10 @@ int KeyByName(std::string_view name, bool numLock) {
     }
     if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9') {
         int d = name[2] - '0';
-        return numLock ? vk::Numpad0 + d : kKeypadOff[d];
+        return numLock ? vk::Numpad0 + d : KeypadOff[d];
     }
     if (name == "kp." && !numLock) return vk::Delete;
-    for (const auto& k : kKeyNames)
+    for (const auto& k : KeyNames)
         if (name == k.name) return k.vk;
     return -1;
 }

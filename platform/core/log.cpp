@@ -8,14 +8,20 @@
 
 namespace plat {
 namespace {
-std::FILE* gLog = nullptr;
+struct LogState {
+    std::FILE* file = nullptr;
+};
+LogState& State() {
+    static LogState* s = new LogState;
+    return *s;
+}
 }
 
 bool core::OpenLog(const std::string& path, std::string* error) {
     CloseLog();
     if (path.empty()) return true;
-    gLog = std::fopen(path.c_str(), "w");
-    if (!gLog) {
+    State().file = std::fopen(path.c_str(), "w");
+    if (!State().file) {
         if (error) *error = "PLAT_LOG: cannot write '" + path + "'";
         return false;
     }
@@ -23,19 +29,19 @@ bool core::OpenLog(const std::string& path, std::string* error) {
 }
 
 void core::CloseLog() {
-    if (gLog) std::fclose(gLog);
-    gLog = nullptr;
+    if (State().file) std::fclose(State().file);
+    State().file = nullptr;
 }
 
 void Log(const char* format, ...) {
-    if (!gLog) return;
-    std::fprintf(gLog, "%u ", unsigned(TheBackend().Now()));
+    if (!State().file) return;
+    std::fprintf(State().file, "%u ", unsigned(TheBackend().Now()));
     va_list args;
     va_start(args, format);
-    std::vfprintf(gLog, format, args);
+    std::vfprintf(State().file, format, args);
     va_end(args);
-    std::fputc('\n', gLog);
-    std::fflush(gLog);
+    std::fputc('\n', State().file);
+    std::fflush(State().file);
 }
 
 std::string QuoteForLog(const std::string& text) {

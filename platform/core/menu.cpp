@@ -17,7 +17,7 @@
 namespace plat {
 namespace {
 
-constexpr int kMaxDepth = 16;
+constexpr int MaxDepth = 16;
 
 struct Line {
     std::string text;
@@ -105,7 +105,7 @@ Menu* ParseMenu(const char* text, std::size_t size, std::string* error) {
         if (word == "POPUP") {
             if (!line.Quoted(item.text, why)) return fail(number, why);
             if (!line.AtEnd()) return fail(number, "unexpected text after the popup's name");
-            if (int(open.size()) > kMaxDepth) return fail(number, "popups nested too deeply");
+            if (int(open.size()) > MaxDepth) return fail(number, "popups nested too deeply");
             item.popup = new Menu;
             Menu* popup = item.popup;
             open.back()->items.push_back(std::move(item));

@@ -23,7 +23,7 @@ struct ProgramState {
 };
 // Never destroyed: the process may end from anywhere (Exit), and what the
 // layer holds must stay reachable until then.
-ProgramState& P() {
+ProgramState& State() {
     static ProgramState* p = new ProgramState;
     return *p;
 }
@@ -50,7 +50,7 @@ bool Fail(std::string* error, const char* name, const char* value, const std::st
 }
 
 void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& resources) {
-    ProgramState& p = P();
+    ProgramState& p = State();
     core::CloseLog();
     p.settings = s;
     p.backend = std::move(b);
@@ -113,10 +113,10 @@ bool ReadSettings(Settings& out, std::string* error) {
     return true;
 }
 
-const Settings& CurrentSettings() { return P().settings; }
+const Settings& CurrentSettings() { return State().settings; }
 
 Backend& TheBackend() {
-    ProgramState& p = P();
+    ProgramState& p = State();
     if (!p.backend) {
         // Used before any start: a headless backend without script or log.
         Settings s;
@@ -139,7 +139,7 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
     Start(std::move(b), s, resources);
 }
 
-Instance* MainInstance() { return P().started ? &P().instance : nullptr; }
+Instance* MainInstance() { return State().started ? &State().instance : nullptr; }
 
 int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
     Settings s;
@@ -158,7 +158,7 @@ int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instanc
 }
 
 void Exit(int status) {
-    ProgramState& p = P();
+    ProgramState& p = State();
     int shellStatus = int(unsigned(status) & 0xFFu);
     if (!p.exiting) {
         p.exiting = true;

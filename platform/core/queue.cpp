@@ -17,7 +17,7 @@ struct QueueState {
     bool quit = false;
     int quitCode = 0;
 };
-QueueState& Q() {
+QueueState& State() {
     static QueueState* q = new QueueState;
     return *q;
 }
@@ -32,7 +32,7 @@ bool IsInputMessage(std::uint32_t m) {
 // The next input message for a live window, carrying out window actions met
 // on the way. False when no input waits.
 bool TakeInput(Msg& out, bool remove) {
-    QueueState& q = Q();
+    QueueState& q = State();
     while (!q.input.empty()) {
         Msg m = q.input.front();
         if (!m.window || !IsWindow(m.window)) m.window = MainWindowOf();
@@ -74,7 +74,7 @@ bool FindPaint(Msg& out) {
 
 // One look at the queue in its order.
 bool Take(Msg& out, bool remove) {
-    QueueState& q = Q();
+    QueueState& q = State();
     TheBackend().Pump(false);
     for (;;) {
         if (!q.posted.empty()) {
@@ -97,30 +97,30 @@ bool Take(Msg& out, bool remove) {
 }  // namespace
 
 void core::ResetQueue() {
-    Q() = QueueState();
+    State() = QueueState();
     core::ResetKeys();
 }
 
 void PostMessage(Window* w, std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam) {
-    Q().posted.push_back(Msg{w, msg, wparam, lparam, Stamp()});
+    State().posted.push_back(Msg{w, msg, wparam, lparam, Stamp()});
 }
 
 void PostQuitMessage(int exitCode) {
-    Q().quit = true;
-    Q().quitCode = exitCode;
+    State().quit = true;
+    State().quitCode = exitCode;
 }
 
 void QueueInput(const Msg& m) {
     Msg c = m;
     c.time = Stamp();
-    Q().input.push_back(c);
+    State().input.push_back(c);
 }
 
-bool InputWaiting() { return !Q().input.empty(); }
+bool InputWaiting() { return !State().input.empty(); }
 
 bool MessageWaiting() {
     Msg m;
-    return !Q().posted.empty() || Q().quit || !Q().input.empty() || FindPaint(m);
+    return !State().posted.empty() || State().quit || !State().input.empty() || FindPaint(m);
 }
 
 bool PeekMessage(Msg& out, bool remove) {

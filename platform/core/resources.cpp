@@ -11,7 +11,13 @@
 namespace plat {
 namespace {
 
-Icon* gStockApplication = nullptr;
+struct ResourceState {
+    Icon* stockApplication = nullptr;
+};
+ResourceState& State() {
+    static ResourceState* s = new ResourceState;
+    return *s;
+}
 
 }  // namespace
 
@@ -54,7 +60,7 @@ Icon* LoadIconResource(Instance* instance, int id) {
 }
 
 Icon* LoadStockIcon(StockIcon) {
-    if (!gStockApplication) {
+    if (!State().stockApplication) {
         // A plain window symbol of our own: a blue title bar over a white pane.
         auto* icon = new Icon;
         icon->stock = true;
@@ -67,9 +73,9 @@ Icon* LoadStockIcon(StockIcon) {
                 im.argb[std::size_t(y * 32 + x)] = edge ? 0xFF000000u : y < 9 ? 0xFF2050C0u : 0xFFFFFFFFu;
             }
         icon->images.push_back(std::move(im));
-        gStockApplication = icon;
+        State().stockApplication = icon;
     }
-    return gStockApplication;
+    return State().stockApplication;
 }
 
 Menu* LoadMenuResource(Instance* instance, int id) {

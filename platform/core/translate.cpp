@@ -11,7 +11,7 @@
 namespace plat {
 
 // The keys of a US layout whose character depends only on Shift.
-const UsShiftedKey kUsShiftedKeys[] = {
+const UsShiftedKey UsShiftedKeys[] = {
     {vk::Key0 + 0, '0', ')'}, {vk::Key0 + 1, '1', '!'}, {vk::Key0 + 2, '2', '@'},
     {vk::Key0 + 3, '3', '#'}, {vk::Key0 + 4, '4', '$'}, {vk::Key0 + 5, '5', '%'},
     {vk::Key0 + 6, '6', '^'}, {vk::Key0 + 7, '7', '&'}, {vk::Key0 + 8, '8', '*'},
@@ -22,7 +22,7 @@ const UsShiftedKey kUsShiftedKeys[] = {
     {vk::OemCloseBracket, ']', '}'}, {vk::OemQuote, '\'', '"'},
     {vk::Space, ' ', ' '},
 };
-const std::size_t kUsShiftedKeyCount = sizeof kUsShiftedKeys / sizeof kUsShiftedKeys[0];
+const std::size_t UsShiftedKeyCount = sizeof UsShiftedKeys / sizeof UsShiftedKeys[0];
 
 namespace {
 
@@ -32,26 +32,29 @@ struct KeyState {
     bool down[256] = {};
     bool capsLock = false;
 };
-KeyState gKeys;
+KeyState& State() {
+    static KeyState* s = new KeyState;
+    return *s;
+}
 
 // Keys with one character whatever the modifiers (Ctrl aside).
 struct FixedKey { int vk; char ch; };
-constexpr FixedKey kFixedKeys[] = {
+constexpr FixedKey FixedKeys[] = {
     {vk::Return, 13}, {vk::Back, 8}, {vk::Escape, 27}, {vk::Tab, 9},
     {vk::Multiply, '*'}, {vk::Add, '+'}, {vk::Subtract, '-'}, {vk::Divide, '/'},
 };
 
 // The character a key-down gives, 0 for none.
 int CharacterOf(int key) {
-    const KeyState& k = gKeys;
+    const KeyState& k = State();
     bool shift = k.down[vk::Shift], ctrl = k.down[vk::Control], alt = k.down[vk::Menu];
     if (alt) return 0;  // Alt combinations are menu keys, not characters
     bool letter = key >= vk::KeyA && key < vk::KeyA + 26;
     if (ctrl) return letter ? key - vk::KeyA + 1 : 0;
     if (letter) return (shift != k.capsLock) ? key : key + ('a' - 'A');
-    for (const auto& s : std::span(kUsShiftedKeys, kUsShiftedKeyCount))
+    for (const auto& s : std::span(UsShiftedKeys, UsShiftedKeyCount))
         if (s.vk == key) return shift ? s.shifted : s.plain;
-    for (const auto& f : kFixedKeys)
+    for (const auto& f : FixedKeys)
         if (f.vk == key) return f.ch;
     // A keypad digit arrives only while Num Lock is on (with it off the
     // keyboard sends the navigation keys), so it always gives its digit.
@@ -62,19 +65,19 @@ int CharacterOf(int key) {
 
 }  // namespace
 
-void core::ResetKeys() { gKeys = KeyState(); }
+void core::ResetKeys() { State() = KeyState(); }
 
-void SyncLockKeys(bool capsLock, bool) { gKeys.capsLock = capsLock; }
+void SyncLockKeys(bool capsLock, bool) { State().capsLock = capsLock; }
 
 void core::NoteKeyMessage(const Msg& m) {
     int key = int(m.wparam & 0xFF);
     if (m.message == MsgKeyDown) {
-        if (!gKeys.down[key]) {
-            if (key == vk::Capital) gKeys.capsLock = !gKeys.capsLock;
+        if (!State().down[key]) {
+            if (key == vk::Capital) State().capsLock = !State().capsLock;
         }
-        gKeys.down[key] = true;
+        State().down[key] = true;
     } else if (m.message == MsgKeyUp) {
-        gKeys.down[key] = false;
+        State().down[key] = false;
     }
 }
 

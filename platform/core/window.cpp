@@ -13,7 +13,7 @@
 namespace plat {
 namespace {
 
-constexpr int kMaxOuter = 16384;
+constexpr int MaxOuter = 16384;
 
 struct WindowState {
     std::vector<std::unique_ptr<WindowClassData>> classes;
@@ -23,14 +23,14 @@ struct WindowState {
     std::vector<std::unique_ptr<Window>> old;
     std::vector<std::unique_ptr<WindowClassData>> oldClasses;
 };
-WindowState& S() {
+WindowState& State() {
     static WindowState* s = new WindowState;
     return *s;
 }
 
 WindowClassData* FindClass(const char* name) {
     if (!name) return nullptr;
-    for (auto& c : S().classes)
+    for (auto& c : State().classes)
         if (c->name == name) return c.get();
     return nullptr;
 }
@@ -42,10 +42,10 @@ void SendSize(Window* w, std::uintptr_t kind) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Window>>& core::Windows() { return S().windows; }
+std::vector<std::unique_ptr<Window>>& core::Windows() { return State().windows; }
 
 void core::ResetWindows() {
-    WindowState& s = S();
+    WindowState& s = State();
     for (auto& w : s.windows) s.old.push_back(std::move(w));
     for (auto& c : s.classes) s.oldClasses.push_back(std::move(c));
     s.windows.clear();
@@ -54,7 +54,7 @@ void core::ResetWindows() {
 
 bool core::IsLive(Window* w) {
     if (!w) return false;
-    for (auto& p : S().windows)
+    for (auto& p : State().windows)
         if (p.get() == w) return !w->destroyed;
     return false;
 }
@@ -66,7 +66,7 @@ bool RegisterClass(const WindowClass& wc) {
     c->wc = wc;
     c->name = name;
     c->wc.name = nullptr;  // the copy in `name` is the one that lasts
-    S().classes.push_back(std::move(c));
+    State().classes.push_back(std::move(c));
     return true;
 }
 
@@ -78,8 +78,8 @@ Window* CreateWindow(const char* className, const char* title, std::uint32_t sty
     if (h == UseDefault) h = 480;
     // No window is larger than any display could be; the surface is allocated
     // at once.
-    w = std::clamp(w, 0, kMaxOuter);
-    h = std::clamp(h, 0, kMaxOuter);
+    w = std::clamp(w, 0, MaxOuter);
+    h = std::clamp(h, 0, MaxOuter);
     auto win = std::make_unique<Window>();
     Window* p = win.get();
     p->cls = cls;
@@ -96,7 +96,7 @@ Window* CreateWindow(const char* className, const char* title, std::uint32_t sty
     p->surface.width = p->normalWidth;
     p->surface.height = p->normalHeight;
     p->surface.px.assign(std::size_t(p->normalWidth) * std::size_t(p->normalHeight), 0xFFFFFFu);
-    S().windows.push_back(std::move(win));
+    State().windows.push_back(std::move(win));
     if (!parent)
         Log("window %s outer=%dx%d client=%dx%d", QuoteForLog(p->title).c_str(), w, h,
             p->clientWidth, p->clientHeight);
@@ -171,7 +171,7 @@ Instance* GetWindowInstance(Window* w) { return core::IsLive(w) ? w->instance : 
 const char* GetWindowTitle(Window* w) { return core::IsLive(w) ? w->title.c_str() : ""; }
 
 Window* MainWindowOf() {
-    for (auto& w : S().windows)
+    for (auto& w : State().windows)
         if (!w->destroyed && !w->destroying) return w.get();
     return nullptr;
 }
@@ -208,7 +208,11 @@ std::intptr_t DefWindowProc(Window* w, std::uint32_t msg, std::uintptr_t wparam,
         return 0;
     }
     case MsgMenuBar: {
-        int command = TheBackend().TrackMenu(w, wparam);
+        int command;
+        {
+            core::ModalScope modal;
+            command = TheBackend().TrackMenu(w, wparam);
+        }
         if (command) PostMessage(w, MsgCommand, std::uintptr_t(command & 0xFFFF), 0);
         return 0;
     }

@@ -23,8 +23,8 @@ std::uintptr_t ButtonFlag(int button) {
     return button == 0 ? ButtonLeftFlag : button == 1 ? ButtonMiddleFlag : ButtonRightFlag;
 }
 
-constexpr std::uint32_t kDownMessage[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};
-constexpr std::uint32_t kUpMessage[3] = {MsgLButtonUp, MsgMButtonUp, MsgRButtonUp};
+constexpr std::uint32_t DownMessage[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};
+constexpr std::uint32_t UpMessage[3] = {MsgLButtonUp, MsgMButtonUp, MsgRButtonUp};
 
 class HeadlessBackend final : public Backend {
 public:
@@ -168,11 +168,11 @@ private:
             break;
         case ScriptEvent::MouseDown:
             buttons_ |= ButtonFlag(e.button);
-            QueueInput(Msg{nullptr, kDownMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
+            QueueInput(Msg{nullptr, DownMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
             break;
         case ScriptEvent::MouseUp:
             buttons_ &= ~ButtonFlag(e.button);
-            QueueInput(Msg{nullptr, kUpMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
+            QueueInput(Msg{nullptr, UpMessage[e.button], buttons_, PackPoint(e.x, e.y), 0});
             break;
         case ScriptEvent::MouseMove:
             QueueInput(Msg{nullptr, MsgMouseMove, buttons_, PackPoint(e.x, e.y), 0});

@@ -17,7 +17,7 @@ namespace plat::headless {
 namespace {
 
 struct Modifier { const char* prefix; int vk; };
-constexpr Modifier kModifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
+constexpr Modifier Modifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -56,7 +56,7 @@ struct Parser {
         std::vector<int> mods;
         for (bool found = true; found;) {
             found = false;
-            for (const auto& m : kModifiers) {
+            for (const auto& m : Modifiers) {
                 std::size_t n = std::char_traits<char>::length(m.prefix);
                 if (name.size() > n && name.compare(0, n, m.prefix) == 0) {
                     mods.push_back(m.vk);
@@ -87,7 +87,7 @@ struct Parser {
             if (c >= 'a' && c <= 'z') code = vk::KeyA + (c - 'a');
             else if (c >= 'A' && c <= 'Z') code = vk::KeyA + (c - 'A'), shift = true;
             else
-                for (const auto& k : std::span(kUsShiftedKeys, kUsShiftedKeyCount)) {
+                for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
                     if (c == k.plain) code = k.vk;
                     else if (c == k.shifted) code = k.vk, shift = true;
                     if (code >= 0) break;

@@ -46,7 +46,7 @@ bool DeleteBitmap(Bitmap* bmp) { return Delete(ObjKind::Bitmap, bmp); }
 // Sets the pixel whatever the mix mode; returns the colour set, or
 // InvalidColour outside the clip.
 Colour SetPixel(Dc* dc, int x, int y, Colour c) {
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return InvalidColour;
     const Box& k = cv.Clip();
     if (x < k.left || x >= k.right || y < k.top || y >= k.bottom) return InvalidColour;
@@ -67,7 +67,7 @@ Colour GetPixel(Dc* dc, int x, int y) {
 // nothing. The brush is used as it is, without the mix mode.
 bool FillRect(Dc* dc, const Rect& r, Brush* brush) {
     if (!IsLive(ObjKind::Dc, dc) || !IsLive(ObjKind::Brush, brush)) return false;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return true;
     Box b = Intersect(BoxOf(r), cv.Clip());
     if (b.Empty()) return true;

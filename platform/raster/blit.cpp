@@ -83,7 +83,7 @@ bool BitBlt(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, std::u
     }
     if (w <= 0 || h <= 0) return true;
     if (usesP && (!dst->brush || dst->brush->kind == Brush::Null)) return true;
-    Canvas cv(dst);
+    DrawScope cv(dst);
     if (!cv) return true;
     Box d = Intersect(Box{x, y, i64(x) + w, i64(y) + h}, cv.Clip());
     // Source pixel of destination (px, py) is (px + ox, py + oy).

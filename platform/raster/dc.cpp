@@ -1,6 +1,6 @@
 // dc.cpp - device contexts: making and deleting them, selecting objects,
 // attributes, the clip rectangle, device capabilities, and where a context
-// draws (TargetOf, Canvas).
+// draws (TargetOf, DrawScope).
 //
 // Depends on: raster.h, the backend (display size). Does not: draw (lines,
 // shapes, fills, blits and text have their own modules) or present a window's
@@ -26,14 +26,14 @@ Bitmap* PixelsOf(Dc* dc) {
     return b;
 }
 
-Canvas::Canvas(Dc* dc) : dc_(dc) {
+DrawScope::DrawScope(Dc* dc) : dc_(dc) {
     DrawTarget t = TargetOf(dc);
     bmp_ = t.bmp;
     clip_ = BoxOf(t.clip);
     if (clip_.Empty()) clip_ = {};
 }
 
-Canvas::~Canvas() {
+DrawScope::~DrawScope() {
     if (dc_ && dc_->kind == Dc::WindowDc && !dirty_.Empty()) NoteSurfaceWrite(dc_, RectOf(dirty_));
 }
 

@@ -17,7 +17,7 @@ using namespace raster;
 // False when the start lies outside the clip or on the border colour.
 bool FloodFill(Dc* dc, int x, int y, Colour border) {
     if (!IsLive(ObjKind::Dc, dc)) return false;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return false;
     const Box c = cv.Clip();
     if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return false;

@@ -99,11 +99,17 @@ FT_Library Library() {
     return lib;
 }
 
-bool gNoFonts = false;  // nothing could be loaded: said once, not tried again
+struct FontState {
+    bool noFonts = false;  // nothing could be loaded: said once, not tried again
+};
+FontState& State() {
+    static FontState* s = new FontState;
+    return *s;
+}
 
 void ReportNoFonts() {
-    if (gNoFonts) return;
-    gNoFonts = true;
+    if (State().noFonts) return;
+    State().noFonts = true;
     std::fprintf(stderr,
                  "brixelfall: no usable font found; install the package fonts-liberation2 "
                  "(or fonts-dejavu-core)\n");
@@ -299,7 +305,7 @@ std::shared_ptr<FontFace> LoadFace(const Match& m, const Request& r, const LogFo
 }
 
 std::shared_ptr<FontFace> ResolveFace(const LogFont& lf) {
-    if (gNoFonts) return nullptr;
+    if (State().noFonts) return nullptr;
     Request r = ParseFaceName(lf);
     Match m;
     if (MatchFamily(r.family, r.bold, r.italic, m))

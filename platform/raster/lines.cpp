@@ -47,7 +47,7 @@ bool DashOn(const DashPattern& p, i64 d) {
     return true;
 }
 
-void ThinLine(Canvas& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x2, i64 y2) {
+void ThinLine(DrawScope& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x2, i64 y2) {
     i64 dx = x2 > x1 ? x2 - x1 : x1 - x2;
     i64 dy = y2 > y1 ? y2 - y1 : y1 - y2;
     if (dx == 0 && dy == 0) return;  // only the end pixel, which is left out
@@ -152,7 +152,7 @@ bool CapsuleRow(double x1, double y1, double x2, double y2, double r, double y, 
     return lo <= hi;
 }
 
-void WideLine(Canvas& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x2, i64 y2) {
+void WideLine(DrawScope& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x2, i64 y2) {
     const int w = pen->width;
     const double r = w / 2.0;
     // An even width has no centre pixel: the segment runs between pixel rows.
@@ -181,7 +181,7 @@ void WideLine(Canvas& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x2, 
 
 }  // namespace
 
-void DrawSegment(Canvas& cv, Dc* dc, i64 x1, i64 y1, i64 x2, i64 y2) {
+void DrawSegment(DrawScope& cv, Dc* dc, i64 x1, i64 y1, i64 x2, i64 y2) {
     const Pen* pen = dc->pen;
     if (!cv || !PenDraws(pen)) return;
     if (PenWidthOf(pen) > 1)
@@ -198,7 +198,7 @@ bool LineTo(Dc* dc, int x, int y) {
     if (!IsLive(ObjKind::Dc, dc)) return false;
     Point from = dc->pos;
     dc->pos = {x, y};
-    Canvas cv(dc);
+    DrawScope cv(dc);
     DrawSegment(cv, dc, from.x, from.y, x, y);
     return true;
 }

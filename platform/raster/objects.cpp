@@ -133,7 +133,7 @@ Ink InkOfBrush(const Brush* b, const Dc* dc) {
     return ink;
 }
 
-void InkSpan(Canvas& cv, i64 y, i64 x0, i64 x1, const Ink& ink, int rop2) {
+void InkSpan(DrawScope& cv, i64 y, i64 x0, i64 x1, const Ink& ink, int rop2) {
     const Box& c = cv.Clip();
     if (ink.kind == Ink::None || y < c.top || y >= c.bottom) return;
     x0 = std::max(x0, c.left);

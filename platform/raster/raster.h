@@ -1,7 +1,7 @@
 // raster.h - what the drawing-device modules of platform/raster share.
 //
 // Holds: colour conversion between colour values (0x00BBGGRR) and device
-// pixels (0x00RRGGBB), the per-operation Canvas (target pixels, clip, and the
+// pixels (0x00RRGGBB), the per-operation DrawScope (target pixels, clip, and the
 // one presentation note a window context gets per operation), the mix-mode
 // and brush "inks" the shape, line and fill modules write with, and the
 // registry of live drawing objects (selection counts and deferred deletion).
@@ -68,13 +68,13 @@ Bitmap* PixelsOf(Dc* dc);
 
 // One drawing operation on a context: the target pixels, the clip cut to
 // them, and the bounding box of what the operation wrote. A window context
-// gets one NoteSurfaceWrite with that box when the Canvas goes away.
-class Canvas {
+// gets one NoteSurfaceWrite with that box when the DrawScope goes away.
+class DrawScope {
 public:
-    explicit Canvas(Dc* dc);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    explicit DrawScope(Dc* dc);
+    ~DrawScope();
+    DrawScope(const DrawScope&) = delete;
+    DrawScope& operator=(const DrawScope&) = delete;
 
     explicit operator bool() const { return bmp_ != nullptr && !clip_.Empty(); }
     const Box& Clip() const { return clip_; }
@@ -134,9 +134,9 @@ Ink SolidInk(std::uint32_t devColour);
 
 // Writes [x0, x1) of row y with `ink` combined by mix mode `rop2` (Rop2CopyPen
 // for a plain fill); cut to the clip.
-void InkSpan(Canvas& cv, i64 y, i64 x0, i64 x1, const Ink& ink, int rop2);
+void InkSpan(DrawScope& cv, i64 y, i64 x0, i64 x1, const Ink& ink, int rop2);
 // One pixel with ink colour `dev` by mix mode `rop2`, when inside the clip.
-inline void MixPixel(Canvas& cv, i64 x, i64 y, std::uint32_t dev, int rop2) {
+inline void MixPixel(DrawScope& cv, i64 x, i64 y, std::uint32_t dev, int rop2) {
     const Box& c = cv.Clip();
     if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
     std::uint32_t* p = cv.Row(y) + x;
@@ -149,12 +149,12 @@ inline int PenWidthOf(const Pen* p) { return p && p->width > 1 ? p->width : 1; }
 inline bool PenDraws(const Pen* p) { return p && p->style != PenNull; }
 
 // Lines (lines.cpp): one segment with the context's pen and mix mode into an
-// open Canvas; a thin pen leaves out the end pixel, a wide one has round ends.
-void DrawSegment(Canvas& cv, Dc* dc, i64 x1, i64 y1, i64 x2, i64 y2);
+// open DrawScope; a thin pen leaves out the end pixel, a wide one has round ends.
+void DrawSegment(DrawScope& cv, Dc* dc, i64 x1, i64 y1, i64 x2, i64 y2);
 
 // Polygon scan fill (shapes.cpp) of `count` points with `ink` by `rop2`,
 // pixel centres sampled, alternate or winding rule.
-void FillPolygon(Canvas& cv, const double* xs, const double* ys, int count, bool winding,
+void FillPolygon(DrawScope& cv, const double* xs, const double* ys, int count, bool winding,
                  const Ink& ink, int rop2);
 
 // ---------------------------------------------------------------- registry

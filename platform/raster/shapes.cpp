@@ -122,7 +122,7 @@ double AngleOf(double dx, double dy) {  // counter-clockwise on the screen, y do
 
 }  // namespace
 
-void FillPolygon(Canvas& cv, const double* xs, const double* ys, int count, bool winding,
+void FillPolygon(DrawScope& cv, const double* xs, const double* ys, int count, bool winding,
                  const Ink& ink, int rop2) {
     if (count < 3 || ink.kind == Ink::None || !cv) return;
     double minY = ys[0], maxY = ys[0];
@@ -181,7 +181,7 @@ bool Ellipse(Dc* dc, int left, int top, int right, int bottom) {
     if (!IsLive(ObjKind::Dc, dc)) return false;
     Box box = Normalised(left, top, right, bottom);
     if (box.Empty()) return true;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return true;
     EllipseRing ring(box, dc->pen);
     Box rows = Intersect(ring.Bounds(), cv.Clip());
@@ -203,7 +203,7 @@ bool Arc(Dc* dc, int left, int top, int right, int bottom, int xStart, int yStar
     if (!IsLive(ObjKind::Dc, dc)) return false;
     Box box = Normalised(left, top, right, bottom);
     if (box.Empty() || !PenDraws(dc->pen)) return true;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return true;
     EllipseRing ring(box, dc->pen);
     Box rows = Intersect(ring.Bounds(), cv.Clip());
@@ -244,7 +244,7 @@ bool Arc(Dc* dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 bool Polygon(Dc* dc, const Point* points, int count) {
     if (!IsLive(ObjKind::Dc, dc) || !points || count < 2) return false;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv) return true;
     std::vector<double> xs(static_cast<std::size_t>(count)), ys(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -48,7 +48,7 @@ std::uint32_t Blend(std::uint32_t dst, std::uint32_t ink, unsigned a) {
 bool TextOut(Dc* dc, int x, int y, const char* text, int length) {
     FontFace* f = FaceOfDc(dc);
     if (!f || !text || length < 0) return false;
-    Canvas cv(dc);
+    DrawScope cv(dc);
     if (!cv || length == 0) return true;
     const double c = std::cos(f->angle), s = std::sin(f->angle);
     const double dirX = f->turned ? c : 1, dirY = f->turned ? -s : 0;   // along the baseline

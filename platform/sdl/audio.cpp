@@ -23,13 +23,13 @@ struct AudioState {
     std::size_t pos = 0;
     std::atomic<bool> playing{false};
 };
-AudioState& A() {
+AudioState& State() {
     static AudioState* a = new AudioState;
     return *a;
 }
 
 void Feed(void*, Uint8* stream, int len) {
-    AudioState& a = A();
+    AudioState& a = State();
     std::size_t n = 0;
     if (a.pos < a.sound.size()) {
         n = std::min(std::size_t(len), a.sound.size() - a.pos);
@@ -45,7 +45,7 @@ void Feed(void*, Uint8* stream, int len) {
 // PCM of the given layout in the device's format; empty when it cannot be.
 std::vector<Uint8> Convert(const Uint8* data, std::size_t size, SDL_AudioFormat format, int channels,
                            int rate) {
-    AudioState& a = A();
+    AudioState& a = State();
     std::vector<Uint8> out;
     if (!data || channels < 1 || channels > 8 || rate < 1000 || rate > 384000) return out;
     int frame = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
@@ -82,7 +82,7 @@ std::vector<Uint8> Beep() {
 }  // namespace
 
 void StartAudio() {
-    AudioState& a = A();
+    AudioState& a = State();
     if (a.device) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
@@ -97,7 +97,7 @@ void StartAudio() {
 }
 
 void PlaySound(const WaveData* wave) {
-    AudioState& a = A();
+    AudioState& a = State();
     if (!a.device) return;
     std::vector<Uint8> pcm;
     if (wave && (wave->bits == 8 || wave->bits == 16 || wave->bits == 32))
@@ -114,13 +114,13 @@ void PlaySound(const WaveData* wave) {
 }
 
 void IdleAudio() {
-    AudioState& a = A();
+    AudioState& a = State();
     if (a.device && !a.playing && SDL_GetAudioDeviceStatus(a.device) == SDL_AUDIO_PLAYING)
         SDL_PauseAudioDevice(a.device, 1);
 }
 
 void StopAudio() {
-    AudioState& a = A();
+    AudioState& a = State();
     if (!a.device) return;
     SDL_CloseAudioDevice(a.device);
     a.device = 0;

@@ -17,11 +17,15 @@ struct Pad {
     SDL_GameController* controller = nullptr;
     int x = 0, y = 0;  // the left stick
 };
-std::map<SDL_JoystickID, Pad>& Pads() {
-    static auto* pads = new std::map<SDL_JoystickID, Pad>;
-    return *pads;
+struct ControllersState {
+    std::map<SDL_JoystickID, Pad> pads;  // the controllers open, by SDL's number
+    bool started = false;
+};
+ControllersState& State() {
+    static auto* c = new ControllersState;
+    return *c;
 }
-bool gStarted = false;
+std::map<SDL_JoystickID, Pad>& Pads() { return State().pads; }
 
 void Open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
@@ -40,7 +44,7 @@ void Close(SDL_JoystickID id) {
 }
 
 bool ButtonOf(Uint8 sdlButton, PadButton& out) {
-    static constexpr struct { SDL_GameControllerButton sdl; PadButton pad; } kButtons[] = {
+    static constexpr struct { SDL_GameControllerButton sdl; PadButton pad; } Buttons[] = {
         {SDL_CONTROLLER_BUTTON_A, PadButton::A},
         {SDL_CONTROLLER_BUTTON_B, PadButton::B},
         {SDL_CONTROLLER_BUTTON_X, PadButton::X},
@@ -54,7 +58,7 @@ bool ButtonOf(Uint8 sdlButton, PadButton& out) {
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpLeft},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpRight},
     };
-    for (const auto& b : kButtons)
+    for (const auto& b : Buttons)
         if (b.sdl == sdlButton) {
             out = b.pad;
             return true;
@@ -68,7 +72,7 @@ void StartControllers() {
     // Controllers belong to the player whichever window has the keyboard.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers, then
-    gStarted = true;
+    State().started = true;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
 }
 
@@ -121,8 +125,8 @@ int RunControllerRepeats(std::uint32_t now) {
 void StopControllers() {
     for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad.controller);
     Pads().clear();
-    if (gStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    gStarted = false;
+    if (State().started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    State().started = false;
 }
 
 }  // namespace plat::sdl

@@ -120,10 +120,10 @@ bool Frame::Mouse(const Event& e) {
     if (PanelOpen()) return false;
     if (down) pressedInClient_ = true;
     else if (y < 0 && !pressedInClient_) return false;
-    static constexpr std::uint32_t kDown[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};
-    static constexpr std::uint32_t kUp[3] = {MsgLButtonUp, MsgMButtonUp, MsgRButtonUp};
+    static constexpr std::uint32_t DownMessage[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};
+    static constexpr std::uint32_t UpMessage[3] = {MsgLButtonUp, MsgMButtonUp, MsgRButtonUp};
     if (e.button < 0 || e.button > 2) return false;
-    QueueInput({w, down ? kDown[e.button] : kUp[e.button], ButtonFlags(e.held), PackPoint(x, y), e.time});
+    QueueInput({w, down ? DownMessage[e.button] : UpMessage[e.button], ButtonFlags(e.held), PackPoint(x, y), e.time});
     return false;
 }
 

@@ -398,7 +398,21 @@ private:
         image_.Enlarge(w_->surface, {0, 0, w_->surface.width, w_->surface.height}, 0, MenuBarHeight);
         DrawMenuBar(image_, menu_, title_, width_);
         for (const Level& l : levels_) DrawPopup(image_, l);
-        TheBackend().ShowFrame(w_, image_.Pixels());
+        // What changed since the last image: the bar, and the popups (with
+        // their shadows) open then or now; the first image is new throughout.
+        Rect changed{0, 0, width_, shown_ ? MenuBarHeight : height_};
+        auto add = [&](const Rect& r) {
+            changed = {std::min(changed.left, r.left), std::min(changed.top, r.top),
+                       std::max(changed.right, r.right + ShadowSize), std::max(changed.bottom, r.bottom + ShadowSize)};
+        };
+        for (const Rect& r : popups_) add(r);
+        popups_.clear();
+        for (const Level& l : levels_) add(l.rect), popups_.push_back(l.rect);
+        shown_ = true;
+        const int s = scale_;
+        Rect device{std::max(changed.left, 0) * s, std::max(changed.top, 0) * s, std::min(changed.right, width_) * s,
+                    std::min(changed.bottom, height_) * s};
+        TheBackend().ShowFrameChange(w_, *image_.Pixels(), device);
     }
 
     Window* w_;
@@ -406,6 +420,8 @@ private:
     std::vector<Rect> titles_;
     std::vector<Level> levels_;
     Painter image_;  // what the frame shows: bar, client pixels, popups
+    bool shown_ = false;         // an image has been shown
+    std::vector<Rect> popups_;   // the popups on the image shown last
     int scale_ = 1, width_ = 0, height_ = 0;
     int title_ = -1;
     bool open_ = false;

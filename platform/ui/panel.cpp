@@ -15,17 +15,19 @@
 namespace plat::ui {
 namespace {
 
-// The panels open, the topmost last.
-std::vector<Panel*>& OpenPanels() {
-    static std::vector<Panel*> panels;
-    return panels;
+struct PanelState {
+    std::vector<Panel*> open;  // the topmost last
+};
+PanelState& State() {
+    static PanelState* s = new PanelState;
+    return *s;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- panels
 
-bool PanelOpen() { return !OpenPanels().empty(); }
+bool PanelOpen() { return !State().open.empty(); }
 
 void PanelInput(const Event& e) {
     // The program's key table must not keep a key down for ever: a release
@@ -33,7 +35,7 @@ void PanelInput(const Event& e) {
     // loop runs, but keeps its table).
     if (e.kind == Event::KeyUp)
         if (Frame* f = TheBackend().FrameOf(MainWindowOf())) f->KeyUpAside(e);
-    for (Panel* p : OpenPanels())
+    for (Panel* p : State().open)
         if (p->Id() == e.panel) {
             p->OnEvent(e);
             return;
@@ -48,14 +50,14 @@ bool Panel::Open(Window* owner, const char* caption, int width, int height, bool
     painter.Resize(width, height, s);
     id_ = TheBackend().OpenPanel(owner, caption, Size{width * s, height * s}, typing);
     if (!id_) return false;
-    OpenPanels().push_back(this);
+    State().open.push_back(this);
     Redraw();
     return true;
 }
 
 void Panel::Close() {
     if (!id_) return;
-    auto& open = OpenPanels();
+    auto& open = State().open;
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
     TheBackend().ClosePanel(id_);
     id_ = 0;

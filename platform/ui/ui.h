@@ -63,10 +63,12 @@ public:
     // The menu bar's pixels, DeviceSize().cx x BarHeight(), drawn anew.
     const Bitmap& Bar();
 
-    // An event of the frame's window (keys, text, mouse). Returns true when
+    // A key or mouse event of the frame's window. Returns true when
     // it queued the menu-bar message: the events after it belong to the
     // menu's tracking and should wait for it.
     bool Input(const Event& e);
+    // A press in the client area holds the mouse until its release.
+    bool Captured() const { return pressedInClient_; }
     // The window got the keyboard back.
     void FocusGained() { altAlone_ = false; }
     // A key released while a box, a dialog or a menu had the keyboard: the

@@ -101,6 +101,35 @@ private:
     bool pressedInside_ = false;
 };
 
+// The size of a push button.
+constexpr int ButtonW = 75, ButtonH = 23;
+
+inline Control MakeButton(Rect r, const char* text, int id, bool isDefault = false) {
+    Control c;
+    c.kind = Control::Button;
+    c.r = r;
+    c.text = text;
+    c.id = id;
+    c.isDefault = isDefault;
+    return c;
+}
+inline Control MakeLabel(Rect r, const std::string& text) {
+    Control c;
+    c.kind = Control::Label;
+    c.r = r;
+    c.text = text;
+    return c;
+}
+inline Control MakeEdit(Rect r, const std::string& text, bool numeric = false, std::size_t maxLen = 255) {
+    Control c;
+    c.kind = Control::Edit;
+    c.r = r;
+    c.text = text;
+    c.numeric = numeric;
+    c.maxLen = maxLen;
+    return c;
+}
+
 // A box with a text, an icon and buttons ("&Yes", "&No", ...); the index of
 // the button chosen (Escape and closing choose the last).
 int AskBox(Window* owner, const std::string& text, const char* caption, BoxIcon icon,

@@ -16,7 +16,7 @@
 namespace {
 
 using testsupport::Box;
-using testsupport::Canvas;
+using testsupport::ExpectedScreen;
 using testsupport::DiffBox;
 using testsupport::Differences;
 using testsupport::GameScreen;
@@ -155,7 +155,7 @@ TEST(HighScoreNameEntry, ScreenShowsItsPicturesAndTheNameInTheField) {
     EnterHighScoreName();
     screen.SleepUntil(500);
 
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     testsupport::ComposeBlankWell(expected);
     expected.PutResource(122, 228, 22);   // 228-409 x 22-61
     expected.PutResource(124, 228, 82);   // 228-409 x 82-121
@@ -182,7 +182,7 @@ TEST(HighScoreNameEntry, NoPlaceDrawsNothing) {
     Score = 500;
     EnterHighScoreName();
     screen.SleepUntil(1000);
-    EXPECT_TRUE(Matches(screen.Shot("no_place"), Canvas::Backdrop().image));
+    EXPECT_TRUE(Matches(screen.Shot("no_place"), ExpectedScreen::Backdrop().image));
     EXPECT_EQ(GetKey(0), 'a');
 }
 
@@ -199,7 +199,7 @@ TEST(HighScoreTableScreen, DefaultTableShowsTenLines) {
     EXPECT_GE(plat::GetTickCount(), 3000u);
     const Image shot = screen.Shot("table");
 
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     testsupport::ComposeBlankWell(expected);
     expected.PutResource(120, 228, 12);   // 228-409 x 12-51
     expected.PutResource(118, 228, 347);  // 228-409 x 347-386
@@ -245,7 +245,7 @@ TEST(HighScoreTableScreen, ShowsOnlyTheCountedEntriesAndWaitsForAClick) {
     EXPECT_GE(took, 2000u);  // the delay first; the click made during it ends the wait then
     EXPECT_LE(took, 2010u);
     const Image shot = screen.Shot("short_table");
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     testsupport::ComposeBlankWell(expected);
     expected.PutResource(120, 228, 12);
     expected.PutResource(118, 228, 347);

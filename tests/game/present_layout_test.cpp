@@ -13,7 +13,7 @@
 namespace {
 
 using testsupport::Box;
-using testsupport::Canvas;
+using testsupport::ExpectedScreen;
 using testsupport::ComposeBoard;
 using testsupport::DiffBox;
 using testsupport::Differences;
@@ -66,7 +66,7 @@ TEST(PresentPictures, ReleasedPicturesDrawNothingAndReleasingTwiceDoesNothing) {
     BlankWell();
     DrawNextPiece();
     screen.SleepUntil(1000);
-    EXPECT_TRUE(Matches(screen.Shot("released"), Canvas::Backdrop().image));
+    EXPECT_TRUE(Matches(screen.Shot("released"), ExpectedScreen::Backdrop().image));
     LoadPictures();  // for the screen's own clean-up
 }
 
@@ -77,7 +77,7 @@ TEST(PresentLayout, BackdropCoversTheClientArea) {
     const Image shot = screen.Shot("backdrop");
     EXPECT_EQ(shot.width, 634);
     EXPECT_EQ(shot.height, 448);
-    EXPECT_TRUE(Matches(shot, Canvas::Backdrop().image));
+    EXPECT_TRUE(Matches(shot, ExpectedScreen::Backdrop().image));
 }
 
 TEST(PresentLayout, EmptyWellIsWhiteExactlyOverItsArea) {
@@ -87,7 +87,7 @@ TEST(PresentLayout, EmptyWellIsWhiteExactlyOverItsArea) {
     DrawBoard();
     screen.SleepUntil(1000);
     const Image shot = screen.Shot("empty_well");
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     ComposeBoard(expected);
     EXPECT_TRUE(Matches(shot, expected.image));
     // x 218-417, y 1-400 white; the backdrop around it as it was.
@@ -112,7 +112,7 @@ TEST(PresentLayout, WellWithBlocks) {
     Board[10][20] = 1;
     DrawBoard();
     screen.SleepUntil(1000);
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     ComposeBoard(expected);
     const Image first = screen.Shot("first");
     EXPECT_TRUE(Matches(first, expected.image));
@@ -142,7 +142,7 @@ TEST(PresentLayout, CellsHoldingOtherValuesKeepTheirPicture) {
     Board[3][5] = 1;
     Board[7][12] = 1;
     DrawBoard();
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     ComposeBoard(expected);
     Board[3][5] = 2;
     Board[7][12] = -1;
@@ -165,7 +165,7 @@ TEST(PresentLayout, BlankWellEmptiesEveryCell) {
     DrawBoard();
     BlankWell();
     screen.SleepUntil(1000);
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     ComposeBoard(expected);
     const Image empty = ResourceBitmap(116);
     for (int i = 0; i < 10; ++i)
@@ -189,7 +189,7 @@ TEST(PresentLayout, PreviewOfEachKind) {
         NextKind = kind;
         DrawNextPiece();
         screen.SleepUntil(std::uint32_t(1000 * (i + 1)));
-        Canvas expected = Canvas::Backdrop();
+        ExpectedScreen expected = ExpectedScreen::Backdrop();
         for (int a = 0; a < 5; ++a)
             for (int b = 0; b < 5; ++b) expected.Put(empty, 55 + 20 * a, MaxRow - (347 + 20 * b));
         if (kind >= 0 && kind < 7) {
@@ -214,7 +214,7 @@ TEST(PresentLayout, PreviewOfEachKind) {
                     ASSERT_EQ(shot.At(x, y), block.At((x - 65) % 20, y - 60)) << x << "," << y;
         }
         // The box x 55-154, y 20-119 only.
-        EXPECT_TRUE(Matches(shot, Canvas::Backdrop().image, {{55, 20, 154, 119}})) << kind;
+        EXPECT_TRUE(Matches(shot, ExpectedScreen::Backdrop().image, {{55, 20, 154, 119}})) << kind;
     }
 }
 
@@ -223,7 +223,7 @@ TEST(PresentLayout, CountersAreWrittenInTheirBlankedBoxes) {
                       "3000 snapshot counters_reference\n");
     ShowBackdrop();
     const Image empty = ResourceBitmap(116);
-    Canvas boxes = Canvas::Backdrop();
+    ExpectedScreen boxes = ExpectedScreen::Backdrop();
     for (int y : {427, 395, 359})
         for (int i = 0; i < 4; ++i) boxes.Put(empty, 527 + 20 * i, MaxRow - y);
     const Box valueBoxes[] = {{527, 20, 606, 39}, {527, 52, 606, 71}, {527, 88, 606, 107}};

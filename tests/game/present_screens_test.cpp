@@ -14,7 +14,7 @@
 namespace {
 
 using testsupport::Box;
-using testsupport::Canvas;
+using testsupport::ExpectedScreen;
 using testsupport::DiffBox;
 using testsupport::Differences;
 using testsupport::GameScreen;
@@ -23,8 +23,8 @@ using testsupport::Matches;
 using testsupport::ResourceBitmap;
 
 // The backdrop with an empty well.
-Canvas BlankedBackdrop() {
-    Canvas c = Canvas::Backdrop();
+ExpectedScreen BlankedBackdrop() {
+    ExpectedScreen c = ExpectedScreen::Backdrop();
     testsupport::ComposeBlankWell(c);
     return c;
 }
@@ -39,7 +39,7 @@ TEST(PresentScreens, TitleCoversTheWindowAndSleepsFiveSecondsWithoutServicingIt)
     EXPECT_EQ(after - before, 5001u);  // the sleep, and the one read of the clock
     EXPECT_TRUE(KeyRingEmpty());       // the key waits in the queue, not dispatched
     EXPECT_EQ(MouseEvent, 0);
-    EXPECT_TRUE(Matches(screen.Shot("title"), Canvas{ResourceBitmap(136)}.image));
+    EXPECT_TRUE(Matches(screen.Shot("title"), ExpectedScreen{ResourceBitmap(136)}.image));
 }
 
 // The About screen's seven lines: top-left points (device) and the region
@@ -60,7 +60,7 @@ TEST(PresentScreens, AboutShowsItsPicturesAndSevenLinesInTheWell) {
     EXPECT_EQ(FontSize, 12);
     const Image shot = screen.Shot("about");
 
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     testsupport::ComposeBoard(expected);
     testsupport::ComposeBlankWell(expected);
     expected.PutResource(115, 226, 12);   // 226-407 x 12-51
@@ -109,7 +109,7 @@ TEST(PresentScreens, PausedBannerInAnEmptyWell) {
     DrawNextPiece();
     ShowPaused();
     screen.SleepUntil(1000);
-    Canvas expected = Canvas::Backdrop();
+    ExpectedScreen expected = ExpectedScreen::Backdrop();
     testsupport::ComposeBoard(expected);
     testsupport::ComposePreview(expected, 2);
     // The blocks of row 1 reach one pixel below the well (y 401), which
@@ -126,7 +126,7 @@ TEST(PresentScreens, GameOverPlaysItsCueOnlyWithSoundOnAndDrawsTheBanner) {
         SoundOn = sound;
         ShowGameOver();
         screen.SleepUntil(1000);
-        Canvas expected = BlankedBackdrop();
+        ExpectedScreen expected = BlankedBackdrop();
         expected.PutResource(119, 237, 167);  // 237-403 x 167-211
         EXPECT_TRUE(Matches(screen.Shot("gameover"), expected.image)) << sound;
         const auto events = screen.Env().Events();

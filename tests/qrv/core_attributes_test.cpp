@@ -191,10 +191,10 @@ TEST(Attributes, PenStylesAndWidths) {
         EXPECT_LE(set, c.max) << "style " << c.style;
     }
     SetPenStyle(0);
-    plat::Pen* before = CurrentPen;
     SetPenWidth(5);
     EXPECT_EQ(PenWidth, 5);
-    EXPECT_NE(CurrentPen, before);
+    // The pen is made anew (the old one is freed, so its address may come
+    // back): the line drawn with it is five rows thick.
     MovePen(100, 200);
     DrawLineTo(200, 200);
     int rows = 0;

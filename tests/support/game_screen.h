@@ -9,7 +9,7 @@
 //   DrawBoard();
 //   screen.SleepUntil(1000);                  // the snapshot event runs
 //   auto shot = screen.Shot("well");
-//   testsupport::Canvas expected = testsupport::Canvas::Backdrop();
+//   testsupport::ExpectedScreen expected = testsupport::ExpectedScreen::Backdrop();
 //   expected.Put(testsupport::ResourceBitmap(114), 218, 382);
 //   EXPECT_EQ(testsupport::Differences(shot, expected.image, {...}), 0);
 #pragma once
@@ -62,10 +62,10 @@ struct Box {
 };
 
 // The expected screen, composed picture by picture.
-struct Canvas {
+struct ExpectedScreen {
     Image image;
 
-    static Canvas Backdrop() { return Canvas{ResourceBitmap(112)}; }
+    static ExpectedScreen Backdrop() { return ExpectedScreen{ResourceBitmap(112)}; }
 
     // `picture` with its top-left corner at device (x, y), clipped to the canvas.
     void Put(const Image& picture, int x, int y) {
@@ -81,7 +81,7 @@ struct Canvas {
 // What the layout operations leave on a canvas, for MaxY = 447.
 // DrawBoard: column by column from the bottom up, a block one pixel lower
 // than an empty cell, other values untouched.
-inline void ComposeBoard(Canvas& canvas) {
+inline void ComposeBoard(ExpectedScreen& canvas) {
     const Image block = ResourceBitmap(114), empty = ResourceBitmap(116);
     for (int c = 1; c <= 10; ++c)
         for (int r = 1; r <= 20; ++r) {
@@ -89,12 +89,12 @@ inline void ComposeBoard(Canvas& canvas) {
             if (Board[c][r] == 0) canvas.Put(empty, 20 * c + 198, 447 - (20 * r + 46));
         }
 }
-inline void ComposeBlankWell(Canvas& canvas) {
+inline void ComposeBlankWell(ExpectedScreen& canvas) {
     const Image empty = ResourceBitmap(116);
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 20; ++j) canvas.Put(empty, 218 + 20 * i, 447 - (66 + 20 * j));
 }
-inline void ComposePreview(Canvas& canvas, int kind) {
+inline void ComposePreview(ExpectedScreen& canvas, int kind) {
     const Image block = ResourceBitmap(114), empty = ResourceBitmap(116);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) canvas.Put(empty, 55 + 20 * i, 447 - (347 + 20 * j));

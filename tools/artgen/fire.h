@@ -1,10 +1,10 @@
 // fire.h - the flames-and-smoke background of the backdrop and the title.
 //
-// Depends on: canvas.h. Deterministic: noise comes from an integer hash.
+// Depends on: image.h. Deterministic: noise comes from an integer hash.
 // Does not: draw any element of the play screen on top.
 #pragma once
 
-#include "canvas.h"
+#include "image.h"
 
 namespace art {
 

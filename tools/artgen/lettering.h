@@ -2,11 +2,11 @@
 // a coverage mask, trimmed to its ink.
 //
 // Depends on: FreeType and fontconfig (the font is found by name, e.g.
-// "Liberation Sans:bold"), canvas.h.
+// "Liberation Sans:bold"), image.h.
 // Does not: colour or place the text; pictures.cpp does.
 #pragma once
 
-#include "canvas.h"
+#include "image.h"
 
 #include <string>
 

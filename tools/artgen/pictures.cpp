@@ -7,7 +7,7 @@
 // each with a thin dark frame just outside it; everything else (labels, key
 // legend, logos) stays clear of them.
 //
-// Depends on: canvas.h, lettering.h, fire.h. Deterministic for a given set of
+// Depends on: image.h, lettering.h, fire.h. Deterministic for a given set of
 // installed fonts.
 // Does not: run as part of the build; its output is committed under
 // resources/.
@@ -16,7 +16,7 @@
 // The preview folder receives composites of the play screen as the game
 // shows it (blocks in the well and the preview, banners in the well).
 
-#include "canvas.h"
+#include "image.h"
 #include "fire.h"
 #include "lettering.h"
 

@@ -1,4 +1,4 @@
-// canvas.h - the artwork generator's raster: colour images, coverage masks,
+// image.h - the artwork generator's raster: colour images, coverage masks,
 // anti-aliased shapes, soft edges and the BMP files the game loads.
 //
 // Depends on: the C++ standard library only.

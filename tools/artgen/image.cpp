@@ -1,5 +1,5 @@
-// canvas.cpp - the artwork generator's raster (see canvas.h).
-#include "canvas.h"
+// image.cpp - the artwork generator's raster (see image.h).
+#include "image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,191 @@
+// file_dialog.cpp - the open and save dialogs: a folder list, a file-name
+// field and the filter, adding the default extension when none is typed and
+// asking before overwriting (save) or creating (open) a file.
+//
+// Depends on the controls and the message box (widgets.h) and
+// std::filesystem. Does not log or keep any choice between uses.
+#include "widgets.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace plat::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Matches(const char* patterns, const std::string& name) {
+    std::string all = patterns && *patterns ? patterns : "*";
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t semi = all.find(';', start);
+        std::string p = all.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        while (!p.empty() && p.front() == ' ') p.erase(0, 1);
+        if (!p.empty() && fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+        if (semi == std::string::npos) return false;
+        start = semi + 1;
+    }
+}
+
+class FilePicker : public Dialog {
+public:
+    FilePicker(bool save, plat::FileDialog& d) : save_(save), d_(d) {}
+
+    Answer Ask(Window* owner) {
+        std::error_code ec;
+        start_ = fs::current_path(ec);
+        dir_ = start_;
+        std::string name;
+        if (d_.file && *d_.file) {
+            fs::path p(d_.file);
+            if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec)) {
+                dir_ = fs::absolute(p.parent_path(), ec);
+                name = p.filename().string();
+            } else {
+                name = d_.file;
+            }
+        }
+        Control list;
+        list.kind = Control::List;
+        list.r = {10, 28, 430, 220};
+        list_ = Add(list);
+        Add(MakeLabel({10, 228, 96, 249}, "File &name:"));
+        name_ = Add(MakeEdit({100, 228, 335, 249}, name));
+        Add(MakeButton({345, 227, 430, 250}, save_ ? "&Save" : "&Open", IdOk, true));
+        Add(MakeButton({345, 256, 430, 279}, "Cancel", IdCancel));
+        Fill();
+        SetFocus(name_);
+        Show(owner, save_ ? "Save As" : "Open", 440, 290);
+        return answer_;
+    }
+
+private:
+    void Fill() {
+        std::vector<std::string> dirs, files;
+        std::error_code ec;
+        for (fs::directory_iterator it(dir_, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            std::string n = it->path().filename().string();
+            if (n.empty() || n[0] == '.') continue;
+            std::error_code e2;
+            if (it->is_directory(e2)) dirs.push_back("[" + n + "]");
+            else if (Matches(d_.filterPattern, n)) files.push_back(n);
+        }
+        std::sort(dirs.begin(), dirs.end());
+        std::sort(files.begin(), files.end());
+        Control& l = C(list_);
+        l.items.clear();
+        if (dir_.has_relative_path()) l.items.push_back("[..]");
+        l.items.insert(l.items.end(), dirs.begin(), dirs.end());
+        l.items.insert(l.items.end(), files.begin(), files.end());
+        l.sel = -1;
+        l.top = 0;
+    }
+    static bool IsDirEntry(const std::string& item) {
+        return item.size() >= 2 && item.front() == '[' && item.back() == ']';
+    }
+    void Enter(const std::string& item) {
+        std::string n = item.substr(1, item.size() - 2);
+        dir_ = n == ".." ? dir_.parent_path() : dir_ / n;
+        Fill();
+    }
+    void OnChange(int index) override {
+        if (index != list_) return;
+        Control& l = C(list_);
+        if (l.sel >= 0 && !IsDirEntry(l.items[std::size_t(l.sel)])) C(name_).text = l.items[std::size_t(l.sel)];
+    }
+    void OnActivate(int) override {
+        Control& l = C(list_);
+        if (l.sel < 0) return;
+        const std::string& item = l.items[std::size_t(l.sel)];
+        if (IsDirEntry(item)) Enter(item);
+        else Accept();
+    }
+    void DrawExtra() override {
+        std::string where = "Look in:  " + dir_.string();
+        while (painter.TextWidth(where) > 420 && where.size() > 12) where.erase(10, 1);
+        painter.Text(10, 8, where, colour::Text);
+        painter.Text(10, 262, "Files of type:", colour::Text);
+        painter.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", colour::Text);
+    }
+    void Accept() {
+        std::string name = C(name_).text;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        if (name.empty()) return;
+        std::error_code ec;
+        fs::path typed(name);
+        fs::path full = typed.is_absolute() ? typed : dir_ / typed;
+        if (fs::is_directory(full, ec)) {
+            dir_ = fs::absolute(full, ec).lexically_normal();
+            C(name_).text.clear();
+            Fill();
+            return;
+        }
+        std::string base = full.filename().string();
+        if (base.find('.') == std::string::npos && d_.defaultExtension && *d_.defaultExtension)
+            full += std::string(".") + d_.defaultExtension;
+        std::string shown = full.filename().string();
+        bool exists = fs::exists(full, ec);
+        const char* caption = save_ ? "Save As" : "Open";
+        if (save_ && exists && (d_.flags & FileOverwritePrompt)) {
+            if (AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", caption,
+                       BoxIcon::Warning, {"&Yes", "&No"}) != 0)
+                return;
+        }
+        if (!save_ && !exists) {
+            if (d_.flags & FileCreatePrompt) {
+                if (AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?", caption,
+                           BoxIcon::Warning, {"&Yes", "&No"}) != 0)
+                    return;
+            } else {
+                AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", caption,
+                       BoxIcon::Warning, {"OK"});
+                return;
+            }
+        }
+        // Names in the folder the program works in stay relative.
+        std::string result = full.parent_path() == start_ ? shown : full.string();
+        if (!d_.file || d_.fileCapacity == 0) {  // nowhere to put a name
+            Finish();
+            return;
+        }
+        if (result.size() + 1 > d_.fileCapacity) {
+            AskBox(nullptr, "The file name is too long.", caption, BoxIcon::Warning, {"OK"});
+            return;
+        }
+        std::memcpy(d_.file, result.c_str(), result.size() + 1);
+        answer_ = Answer::Ok;
+        Finish();
+    }
+    void OnCommand(int id) override {
+        if (id == IdOk) {
+            Control& l = C(list_);
+            if (Focus() == list_ && l.sel >= 0 && IsDirEntry(l.items[std::size_t(l.sel)])) Enter(l.items[std::size_t(l.sel)]);
+            else Accept();
+            return;
+        }
+        Finish();
+    }
+
+    bool save_;
+    plat::FileDialog& d_;
+    fs::path start_, dir_;
+    int list_ = 0, name_ = 0;
+    Answer answer_ = Answer::Cancel;
+};
+
+}  // namespace
+}  // namespace plat::ui
+
+namespace plat {
+
+Answer Backend::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
+    ui::FilePicker p(save, d);
+    return p.Ask(owner);
+}
+
+}  // namespace plat

@@ -1,0 +1,285 @@
+// Tests of the desktop's widgets (platform/ui) on a screen in memory: the
+// menu bar with an open popup and submenu, the message box and the dialogs
+// at scales 1, 2 and 3 (each drawn sharp at its size, not enlarged; the
+// client area enlarged pixel by pixel), and a frame's input in device
+// pixels reaching the program in its own. The images are written as PPM
+// files into the test's working folder (ui_*.ppm) for a person to look at.
+#include <gtest/gtest.h>
+
+#include "headless_env.h"
+#include "ui_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace plat;
+using testsupport::HeadlessEnv;
+using testsupport::ScreenBackend;
+
+namespace {
+
+const char kMenuText[] = R"(POPUP "&File"
+    MENUITEM "&Hello" 101
+    POPUP "&More"
+        MENUITEM "&Deep" 102
+        MENUITEM "D&eeper" 105
+    END
+    SEPARATOR
+    MENUITEM "&Box" 103
+END
+POPUP "&Dialogs"
+    MENUITEM "&Colour..." 201
+END
+)";
+const ResourceEntry kEntries[] = {
+    {ResourceType::Menu, 7, reinterpret_cast<const unsigned char*>(kMenuText), sizeof kMenuText - 1}};
+const ResourceTable kResources{kEntries, 1};
+
+std::intptr_t Proc(Window* w, std::uint32_t msg, std::uintptr_t wp, std::intptr_t lp) {
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+// A shown window with the menu above, its 400 x 300 client area white.
+Window* MenuWindow() {
+    WindowClass wc;
+    wc.proc = Proc;
+    wc.instance = MainInstance();
+    wc.background = GetStockBrush(StockBrush::White);
+    wc.menuResource = 7;
+    wc.name = "UiTest";
+    RegisterClass(wc);
+    Window* w = CreateWindow("UiTest", "Ui", StyleSysMenu, 0, 0, 406, 352, nullptr, nullptr, MainInstance());
+    ShowWindow(w, ShowNormal);
+    UpdateWindow(w);
+    return w;
+}
+
+ui::Event Mouse(ui::Event::Kind kind, int x, int y, Window* w = nullptr) {
+    ui::Event e;
+    e.kind = kind;
+    e.window = w;
+    e.x = x, e.y = y;
+    return e;
+}
+ui::Event Key(ui::Event::Kind kind, int vk, unsigned mods = 0, Window* w = nullptr) {
+    ui::Event e;
+    e.kind = kind;
+    e.window = w;
+    e.vk = vk;
+    e.mods = mods;
+    return e;
+}
+
+std::uint32_t At(const Bitmap& b, int x, int y) { return b.px[std::size_t(y) * std::size_t(b.width) + std::size_t(x)]; }
+
+// The s x s blocks (aligned to the origin) of a rectangle of device pixels
+// that are not of one colour. An image only enlarged has none.
+int MixedBlocks(const Bitmap& b, Rect r, int s) {
+    int mixed = 0;
+    for (int y = r.top; y + s <= r.bottom; y += s)
+        for (int x = r.left; x + s <= r.right; x += s) {
+            bool one = true;
+            for (int dy = 0; dy < s && one; ++dy)
+                for (int dx = 0; dx < s && one; ++dx) one = At(b, x + dx, y + dy) == At(b, x, y);
+            mixed += !one;
+        }
+    return mixed;
+}
+
+// The height of the dark pixels (text, smoothed) in a rectangle of device pixels.
+int InkHeight(const Bitmap& b, Rect r) {
+    int top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            std::uint32_t p = At(b, x, y);
+            if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 3 * 96)
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        }
+    return std::max(0, bottom - top);
+}
+
+struct MenuShot {
+    Bitmap image;
+    int command = -1;
+    int shown = 0;
+    Bitmap before;  // the image shown before the last
+    Rect change;    // where the last differs from it, as reported
+};
+
+// Opens File with the keyboard's menu-bar message, moves to More and into
+// its submenu, and lets the tracking run out of events.
+MenuShot OpenMenu(int s) {
+    HeadlessEnv env("", kResources);
+    ScreenBackend* screen = ScreenBackend::Install(s, kResources);
+    Window* w = MenuWindow();
+    screen->menuEvents = {Mouse(ui::Event::Motion, 30 * s, 50 * s, w),
+                          Mouse(ui::Event::Motion, 110 * s, 50 * s, w)};
+    MenuShot shot;
+    shot.command = int(SendMessage(w, MsgMenuBar, 1, 0));
+    shot.image = screen->lastFrame;
+    shot.shown = screen->framesShown;
+    shot.before = screen->frameBefore;
+    shot.change = screen->lastChange;
+    EXPECT_EQ(screen->framesRestored, 1) << "the window's own pixels are shown again after tracking";
+    testsupport::WritePpm("ui_menu_scale" + std::to_string(s) + ".ppm", shot.image);
+    return shot;
+}
+
+TEST(UiMenu, EachScaleDrawsTheBarAndPopupsSharpOverTheEnlargedClientArea) {
+    MenuShot one = OpenMenu(1);
+    for (int s : {1, 2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(s));
+        MenuShot shot = s == 1 ? one : OpenMenu(s);
+        const Bitmap& b = shot.image;
+        ASSERT_EQ(b.width, 400 * s);
+        ASSERT_EQ(b.height, 320 * s);
+        // More is lit in the popup, Deep in the submenu.
+        EXPECT_EQ(At(b, 8 * s, 50 * s), 0x000080u);
+        EXPECT_EQ(At(b, 90 * s, 50 * s), 0x000080u);
+        // The popup's raised edge: a light grey then a white line, each s pixels wide.
+        for (int k = 0; k < s; ++k) {
+            EXPECT_EQ(At(b, 1 * s + k, 80 * s), 0xDFDFDFu);
+            EXPECT_EQ(At(b, 2 * s + k, 80 * s), 0xFFFFFFu);
+        }
+        EXPECT_EQ(At(b, 3 * s, 80 * s), 0xC0C0C0u);
+        // The last image (More lit, its submenu open; the two moves come in
+        // one batch) differs from the first (Hello lit) only inside the
+        // rectangle reported with it.
+        ASSERT_EQ(shot.shown, 2);
+        ASSERT_EQ(shot.before.px.size(), b.px.size());
+        int outside = 0, inside = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                bool in = x >= shot.change.left && x < shot.change.right && y >= shot.change.top &&
+                          y < shot.change.bottom;
+                bool differs = At(b, x, y) != At(shot.before, x, y);
+                (in ? inside : outside) += differs;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+        EXPECT_LT(shot.change.bottom, b.height / 2) << "the client area below the popups is not reported";
+        // The client area below the popups: the window's white pixels.
+        EXPECT_EQ(MixedBlocks(b, {0, 200 * s, b.width, b.height}, s), 0);
+        EXPECT_EQ(At(b, 200 * s, 250 * s), 0xFFFFFFu);
+        if (s > 1) {
+            // Text set at the scaled size has detail finer than s pixels, and
+            // is about s times as tall as at scale 1.
+            EXPECT_GT(MixedBlocks(b, {0, 0, b.width, 20 * s}, s), 10);
+            int h1 = InkHeight(one.image, {60, 2, 200, 18});
+            int hs = InkHeight(b, {60 * s, 2 * s, 200 * s, 18 * s});
+            EXPECT_GE(hs, s * h1 - s);
+            EXPECT_LE(hs, s * h1 + s);
+        }
+    }
+}
+
+struct PanelRun {
+    const char* name;
+    void (*open)(Window*);
+    const char* caption;
+};
+
+void OpenBox(Window* w) { MessageBox(w, "Hello from the test.\nTwo lines.", "Box", BoxIcon::Information); }
+void OpenColour(Window* w) {
+    Colour c = 0x563412, custom[16] = {};
+    ChooseColourDialog(w, c, custom);
+}
+void OpenFont(Window* w) {
+    LogFont lf;
+    lf.height = -16;
+    std::strcpy(lf.faceName, "Arial");
+    ChooseFontDialog(w, lf);
+}
+void OpenSave(Window* w) {
+    char file[260] = "";
+    FileDialog d;
+    d.owner = w;
+    d.file = file;
+    d.fileCapacity = sizeof file;
+    GetSaveFileName(d);
+}
+
+const PanelRun kPanels[] = {
+    {"box", OpenBox, "Box"},
+    {"colour", OpenColour, "Colour"},
+    {"font", OpenFont, "Font"},
+    {"save", OpenSave, "Save As"},
+};
+
+// The panel a box or dialog showed at scale s, closed with Escape.
+ScreenBackend::PanelShot ShowPanel(const PanelRun& run, int s) {
+    HeadlessEnv env("", kResources);
+    ScreenBackend* screen = ScreenBackend::Install(s, kResources);
+    Window* w = MenuWindow();
+    screen->panelEvents = {Key(ui::Event::KeyDown, vk::Escape)};
+    run.open(w);
+    EXPECT_EQ(screen->panels.size(), 1u);
+    if (screen->panels.empty()) return {};
+    EXPECT_FALSE(screen->panels[0].open) << "closed when the dialog ended";
+    EXPECT_TRUE(screen->panelEvents.empty());
+    testsupport::WritePpm(std::string("ui_") + run.name + "_scale" + std::to_string(s) + ".ppm",
+                          screen->panels[0].pixels);
+    return screen->panels[0];
+}
+
+TEST(UiPanels, BoxesAndDialogsGrowWithTheScaleAndKeepTheirTextSharp) {
+    for (const PanelRun& run : kPanels) {
+        SCOPED_TRACE(run.name);
+        ScreenBackend::PanelShot one = ShowPanel(run, 1);
+        EXPECT_EQ(one.caption, run.caption);
+        for (int s : {2, 3}) {
+            SCOPED_TRACE("scale " + std::to_string(s));
+            ScreenBackend::PanelShot p = ShowPanel(run, s);
+            EXPECT_EQ(p.pixels.width, p.size.cx);
+            EXPECT_EQ(p.pixels.height, p.size.cy);
+            // The layout is the scale-1 one; text measured at the larger size
+            // may make a box a pixel or two wider.
+            EXPECT_GE(p.size.cx, s * one.size.cx);
+            EXPECT_LE(p.size.cx, s * one.size.cx + 4 * s);
+            EXPECT_EQ(p.size.cy % s, 0);
+            EXPECT_GT(MixedBlocks(p.pixels, {0, 0, p.pixels.width, p.pixels.height}, s), 50);
+            // The face colour at the top-left corner, as at scale 1.
+            EXPECT_EQ(At(p.pixels, 0, 0), At(one.pixels, 0, 0));
+        }
+    }
+}
+
+TEST(UiFrame, DevicePixelsReachTheProgramInItsOwn) {
+    HeadlessEnv env("", kResources);
+    ScreenBackend* screen = ScreenBackend::Install(2, kResources);
+    Window* w = MenuWindow();
+    ui::Frame* f = screen->Frame(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->BarHeight(), 40);
+    EXPECT_EQ(f->DeviceSize().cx, 800);
+    EXPECT_EQ(f->DeviceSize().cy, 640);
+    Msg m;
+    while (PeekMessage(m, true)) {
+    }
+    // A click in the client area, and one on the Dialogs title of the bar.
+    ui::Event down = Mouse(ui::Event::ButtonDown, 101, 40 + 61, w);
+    down.held = 1;
+    EXPECT_FALSE(f->Input(down));
+    EXPECT_TRUE(f->Input(Mouse(ui::Event::ButtonDown, 2 * 50, 2 * 10, w)));
+    ASSERT_TRUE(PeekMessage(m, true));
+    EXPECT_EQ(m.message, MsgLButtonDown);
+    EXPECT_EQ(LowWord(std::uintptr_t(m.lparam)), 50);
+    EXPECT_EQ(HighWord(std::uintptr_t(m.lparam)), 30);
+    EXPECT_EQ(m.wparam, ButtonLeftFlag);
+    ASSERT_TRUE(PeekMessage(m, true));
+    EXPECT_EQ(m.message, MsgMenuBar);
+    EXPECT_EQ(m.wparam, 2u);
+    // Alt pressed and released alone opens the bar; with a mnemonic, its title.
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyDown, vk::Menu, ui::ModAlt, w)));
+    EXPECT_TRUE(f->Input(Key(ui::Event::KeyUp, vk::Menu, 0, w)));
+    EXPECT_TRUE(f->Input(Key(ui::Event::KeyDown, 'D', ui::ModAlt, w)));
+    std::vector<std::pair<std::uint32_t, std::uintptr_t>> got;
+    while (PeekMessage(m, true))
+        if (m.message != MsgPaint) got.emplace_back(m.message, m.wparam);
+    std::vector<std::pair<std::uint32_t, std::uintptr_t>> want = {
+        {MsgKeyDown, vk::Menu}, {MsgKeyUp, vk::Menu}, {MsgMenuBar, 0}, {MsgMenuBar, 2}};
+    EXPECT_EQ(got, want);
+}
+
+}  // namespace
