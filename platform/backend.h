@@ -14,7 +14,9 @@
 //        for log lines, Sleep;
 //      - input: Pump(idle) each time the program looks at its queue (idle:
 //        the look found nothing), Wait when it blocks; the backend answers
-//        by queuing input (QueueInput) and user actions;
+//        by queuing input (QueueInput) and user actions, and hands game
+//        controllers' buttons and sticks to controller.h, whose repeats it
+//        runs as time goes by (PadRepeatDue, PadRepeat);
 //      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
 //        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
 //      - sound: PlayWave;
