@@ -3,8 +3,8 @@
 // button pressed repeats its key-down while it is held, as a key does. The
 // left stick presses and releases the D-pad's directions of its controller.
 //
-// Depends on: the core's queue (QueueInput), resources (FindResource), key
-// names (KeyByName) and the backend's clock (Now). Does not: know any device.
+// Depends on: the core's queue (QueueInput), the main instance's resource
+// table, key names (KeyByName) and the backend's clock (Now). Does not: know any device.
 #include "controller.h"
 
 #include "core.h"

@@ -186,6 +186,18 @@ TEST(HeadlessPad, WithoutAMapButtonsGiveNothing) {
     EXPECT_THAT(Keys(), ElementsAre("+65@200", "'a'", "-65@200"));
 }
 
+TEST(HeadlessPad, AMalformedMapIsReportedAndButtonsGiveNothing) {
+    static const char bad[] = "b space\nz up\n";
+    static const ResourceEntry entries[] = {
+        {ResourceType::ControllerMap, 2, reinterpret_cast<const unsigned char*>(bad), sizeof bad - 1}};
+    HeadlessEnv env("100 pad b\n200 key a\n", ResourceTable{entries, 1});
+    ASSERT_TRUE(env.Ok());
+    ::testing::internal::CaptureStderr();
+    RunUntilClosed();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "controller map resource 2: line 2: unknown button 'z'\n");
+    EXPECT_THAT(Keys(), ElementsAre("+65@200", "'a'", "-65@200"));
+}
+
 TEST(HeadlessPad, ScriptFaultsNameTheButton) {
     for (const auto& [line, why] : std::vector<std::pair<std::string, std::string>>{
              {"0 pad", "script line 1: pad needs a button"},
