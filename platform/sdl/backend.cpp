@@ -402,10 +402,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (!Translate(e, id, ev)) break;
-        if (ev.kind == ui::Event::ButtonDown || (ev.kind == ui::Event::Motion && !(ev.held & 7))) {
-            // The black around a frame smaller than its window is nobody's.
+        if (ev.kind == ui::Event::ButtonDown || ev.kind == ui::Event::ButtonUp || ev.kind == ui::Event::Motion) {
+            // The black around a frame smaller than its window is nobody's:
+            // only a drag that began on the frame goes on there.
             Size d = win->frame.DeviceSize();
-            if (ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy) break;
+            bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
+            unsigned bit = 1u << ev.button;
+            if (ev.kind == ui::Event::ButtonDown) {
+                if (outside) break;
+                win->pressed |= bit;
+            } else if (ev.kind == ui::Event::ButtonUp) {
+                bool ours = win->pressed & bit;
+                win->pressed &= ~bit;
+                if (outside && !ours) break;
+            } else {
+                win->pressed &= ev.held;  // releases that menu tracking took
+                if (outside && !win->pressed) break;
+            }
         }
         // What follows the menu-bar message waits for the menu's tracking.
         if (win->frame.Input(ev)) menuPending_ = Elapsed();

@@ -45,6 +45,7 @@ public:
         // window, centred on black when the window is larger.
         int ox = 0, oy = 0;
         bool userSized = false;   // resized by the user or made fullscreen: keep its size
+        unsigned pressed = 0;     // buttons (1 << ui::Event::button) pressed on the frame
         bool fullscreen = false;
         SDL_Rect windowed{};      // where it was before it went fullscreen
         ui::Frame frame;

@@ -42,7 +42,10 @@ fi
 # The scaled cases need a large screen: at 192 dpi the game opens at twice
 # its size; PLAT_SCALE=3 asks for three times.
 screen=1024x768x24 dpi=96
-case $case_name in game_scale2) screen=2560x1600x24 dpi=192 ;; game_scale3) screen=2560x1600x24 ;; esac
+case $case_name in
+  game_scale2 | mouse_scaled) screen=2560x1600x24 dpi=192 ;;
+  game_scale3) screen=2560x1600x24 ;;
+esac
 Xvfb -displayfd 3 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp 3>display 2>xvfb.err &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
@@ -409,7 +412,7 @@ probe_pid=$!
 expect ready
 W=$(window Probe)
 geometry "$W" M  # the SDL window: menu bar (20 px) above the client area
-grep -qE '^[0-9]+ start sdl display=1024x768$' <(head -1 log) || fail "the log does not start with start sdl"
+grep -qE "^[0-9]+ start sdl display=${screen%x24}\$" <(head -1 log) || fail "the log does not start with start sdl"
 # Where things are, in screen pixels: the File and Dialogs titles, rows of the File popup.
 FILE_X=$((M_X + 12)) DIALOGS_X=$((M_X + 50)) BAR_Y=$((M_Y + 10))
 HELLO_Y=$((M_Y + 32)) MORE_Y=$((M_Y + 50)) EXIT_Y=$((M_Y + 94))
@@ -579,6 +582,28 @@ sound|nosound)
   ends 0
   ;;
 close)
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+mouse_scaled)
+  # At 192 dpi the probe's window is twice its size: 800 x 640 (client
+  # area 400 x 300 and the bar, doubled). Clicks land on the client pixel
+  # they cover, the bar's titles at their doubled place.
+  [ "$M_W" = 800 ] && [ "$M_H" = 640 ] || fail "the window is ${M_W}x$M_H, not 800x640"
+  click "$((M_X + 101))" "$((M_Y + 40 + 141))";  expect "ldown 50 70"; expect "lup 50 70"
+  click "$((M_X + 799))" "$((M_Y + 639))" 3;     expect "rdown 399 299"
+  click "$((M_X + 24))" "$((M_Y + 20))"
+  see scaledmenu "$((M_X + 6))" "$((M_Y + 20))" "$NAVY"
+  key Escape Escape
+  # Made larger, the picture stays at twice, centred: (100, 50) further in.
+  xdotool windowsize "$W" 1000 740
+  for _ in $(seq 50); do geometry "$W" M; [ "$M_W" = 1000 ] && break; sleep 0.1; done
+  click "$((M_X + 100 + 101))" "$((M_Y + 50 + 40 + 141))";  expect "ldown 50 70"
+  # A click on the black around it reaches nobody: the next press the
+  # program gets is the one after it.
+  click "$((M_X + 50))" "$((M_Y + 300))"
+  click "$((M_X + 100 + 21))" "$((M_Y + 50 + 40 + 21))";  expect "ldown 10 10"
+  [ "$(grep -c '^ldown' out)" = 3 ] && ! grep -q ' 655[0-9][0-9] ' out || fail "a click on the black reached the program"
   "$xclose" "$W"; expect destroy
   ends 0
   ;;
