@@ -14,7 +14,9 @@
 //        for log lines, Sleep;
 //      - input: Pump(idle) each time the program looks at its queue (idle:
 //        the look found nothing), Wait when it blocks; the backend answers
-//        by queuing input (QueueInput) and user actions;
+//        by queuing input (QueueInput) and user actions, and hands game
+//        controllers' buttons and sticks to controller.h, whose repeats it
+//        runs as time goes by (PadRepeatDue, PadRepeat);
 //      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
 //        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
 //      - sound: PlayWave;
@@ -75,7 +77,9 @@ struct Settings {
     std::uint32_t tick0 = 0;
     int displayWidth = 1920, displayHeight = 1080;
     std::uint64_t timeoutMs = 3600000;
+    int scale = 0;               // PLAT_SCALE; 0: the backend's choice
 };
+constexpr int MaxScale = 16;
 // From the environment; false with a message naming the variable.
 bool ReadSettings(Settings& out, std::string* error);
 const Settings& CurrentSettings();
@@ -100,6 +104,10 @@ std::string TokenForMessage(std::string_view text);
 struct UsShiftedKey { int vk; char plain, shifted; };
 extern const UsShiftedKey UsShiftedKeys[];
 extern const std::size_t UsShiftedKeyCount;
+// The virtual-key code of a key name in lower case ("a", "9", "f12", "space",
+// "left", "kp+", "kp4", "shift", ...: the names of headless.md), the keypad's
+// digits as Num Lock makes them; -1 for an unknown name.
+int KeyByName(std::string_view name, bool numLock = true);
 
 // ---------------------------------------------------------------- input queue
 

@@ -55,7 +55,13 @@ struct Cursor;
 
 // The table of resources compiled into a program (tools/embed_resources
 // generates it from the resource script).
-enum class ResourceType : std::uint16_t { Bitmap = 2, Icon = 3, Menu = 4, Wave = 10 };
+enum class ResourceType : std::uint16_t {
+    Bitmap = 2, Icon = 3, Menu = 4, Wave = 10,
+    // The program's controller map: which key each button of a game
+    // controller gives (text; see controller.h). The layer uses the one with
+    // the lowest number; without one, controllers give nothing.
+    ControllerMap = 256,
+};
 struct ResourceEntry {
     ResourceType type;
     std::uint16_t id;

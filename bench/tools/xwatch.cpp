@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "xwindows.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,34 +54,6 @@ bool LoadBmp(const char* path, Bmp& b) {
     return b.px.size() >= std::size_t((b.w * 3 + 3) & ~3) * std::size_t(b.h);
 }
 
-Window Find(Display* dpy, Window w, const char* prefix) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        bool match = std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-        XFree(name);
-        if (match) return w;
-    }
-    Window root, parent, *kids = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &kids, &n)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = Find(dpy, kids[i], prefix);
-    if (kids) XFree(kids);
-    return found;
-}
-
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-// The window's top-left corner on the screen, if it is viewable and at
-// least w x h.
-bool Place(Display* dpy, Window win, int w, int h, int& x, int& y) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, win, &a) || a.map_state != IsViewable || a.width < w || a.height < h)
-        return false;
-    Window child;
-    return XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,14 +86,14 @@ int main(int argc, char** argv) {
         std::printf("%d -\n", int(pid));
         return 1;
     }
-    XSetErrorHandler(IgnoreError);
+    XSetErrorHandler(xtools::IgnoreError);
     const int pts[][2] = {{pic.w / 4, pic.h / 4}, {pic.w / 2, pic.h / 2}, {pic.w * 3 / 4, pic.h / 3},
                           {pic.w / 3, pic.h * 3 / 4}, {pic.w - 5, pic.h - 5}};
     const timespec pause{0, 500000};  // 0.5 ms between looks: leave the processor to the program
     while ((NowNs() - start) / 1000000 <= timeout) {
-        Window win = Find(dpy, DefaultRootWindow(dpy), argv[1]);
+        Window win = xtools::Find(dpy, DefaultRootWindow(dpy), argv[1]);
         int x = 0, y = 0;
-        if (win && Place(dpy, win, pic.w, pic.h + yOffset, x, y)) {
+        if (win && xtools::Place(dpy, win, pic.w, pic.h + yOffset, x, y)) {
             bool all = true;
             for (auto& p : pts) {
                 XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), x + p[0], y + p[1] + yOffset, 1, 1,

@@ -3,6 +3,7 @@
 //
 // Depends on: the backends' factories, the event log. Does not: read the
 // script (the headless backend does) or touch any window.
+#include "controller.h"
 #include "core.h"
 
 #include <charconv>
@@ -45,7 +46,7 @@ template <class T> bool ParseNumber(const char* text, T& out) {
     return ec == std::errc() && p == end;
 }
 
-bool Fail(std::string* error, const char* name, const char* value, const char* expected) {
+bool Fail(std::string* error, const char* name, const char* value, const std::string& expected) {
     if (error) *error = std::string(name) + ": '" + TokenForMessage(value) + "' is not " + expected;
     return false;
 }
@@ -61,6 +62,7 @@ void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& r
     core::ResetCaret();
     core::ResetCursor();
     core::ResetKernel();
+    core::ResetPads();
     p.instance.table = resources;
     p.started = true;
     std::string error;
@@ -105,6 +107,9 @@ bool ReadSettings(Settings& out, std::string* error) {
         s.displayWidth = w;
         s.displayHeight = h;
     }
+    if (const char* v = Env("PLAT_SCALE"))
+        if (!ParseNumber(v, s.scale) || s.scale < 1 || s.scale > MaxScale)
+            return Fail(error, "PLAT_SCALE", v, "a whole-number scale 1.." + std::to_string(MaxScale));
     if (const char* v = Env("PLAT_TIMEOUT_MS"))
         if (!ParseNumber(v, s.timeoutMs)) return Fail(error, "PLAT_TIMEOUT_MS", v, "a number of milliseconds");
     out = s;

@@ -1,11 +1,14 @@
 // backend.cpp - the headless backend: the virtual clock, the script's events
-// carried out as the clock reaches them, the replies of boxes and dialogs,
+// carried out as the clock reaches them (with the repeats of held
+// controller buttons), the replies of boxes and dialogs,
 // snapshots, timeout and idle-close.
 //
 // Depends on: script.cpp, snapshot.cpp, the core's queue and windows. Does
 // not: show, play or read anything of the real system; the only clock it
 // knows is its own.
 #include "headless.h"
+
+#include "controller.h"
 
 #include <deque>
 #include <fstream>
@@ -46,8 +49,10 @@ public:
     bool Wait() override {
         RunDue();
         if (MessageWaiting()) return true;
+        // A held button's repeats come on the way to the next script
+        // event; once the script is done, they do not keep the run going.
         if (next_ < events_.size()) {
-            AdvanceTo(std::max(elapsed_, events_[next_].time));
+            AdvanceTo(std::max(elapsed_, NextDue()));
             return true;
         }
         if (!idleClosed_) {
@@ -127,8 +132,27 @@ private:
         RunDue();
     }
 
+    // When the next script event or a held controller button's repeat is due
+    // (while a script event is still to come).
+    std::uint64_t NextDue() const {
+        std::uint64_t t = events_[next_].time;
+        std::int64_t r = PadRepeatDue();
+        return r >= 0 ? std::min(t, std::uint64_t(r)) : t;
+    }
+
+    // Script events and repeats that have come due, in the order of their
+    // times (a script event before a repeat of the same time).
     void RunDue() {
-        while (next_ < events_.size() && events_[next_].time <= elapsed_) Carry(events_[next_++]);
+        for (;;) {
+            std::int64_t r = PadRepeatDue();
+            bool event = next_ < events_.size() && events_[next_].time <= elapsed_;
+            if (r >= 0 && std::uint64_t(r) <= elapsed_ && (!event || std::uint64_t(r) < events_[next_].time))
+                PadRepeat();
+            else if (event)
+                Carry(events_[next_++]);
+            else
+                break;
+        }
     }
 
     static void KeyDown(int key) { QueueInput(Msg{nullptr, MsgKeyDown, std::uintptr_t(key), 1, 0}); }
@@ -165,6 +189,11 @@ private:
         case ScriptEvent::MouseMove:
             QueueInput(Msg{nullptr, MsgMouseMove, buttons_, PackPoint(e.x, e.y), 0});
             break;
+        case ScriptEvent::PadDown:
+            // Held, it repeats from the script's time of the press.
+            PadButtonDown(0, PadButton(e.button), std::int64_t(e.time));
+            break;
+        case ScriptEvent::PadUp: PadButtonUp(0, PadButton(e.button)); break;
         case ScriptEvent::Minimize: QueueInput(Msg{nullptr, MsgUserMinimize, 0, 0, 0}); break;
         case ScriptEvent::Restore: QueueInput(Msg{nullptr, MsgUserRestore, 0, 0, 0}); break;
         case ScriptEvent::Close: QueueInput(Msg{nullptr, MsgUserClose, 0, 0, 0}); break;

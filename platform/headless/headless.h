@@ -32,14 +32,14 @@ constexpr std::size_t ScriptEventLimit = 1000000;       // events after `key`, `
 // keys are made when it is carried out (TypedKey), so that a long line costs
 // its bytes and no more.
 struct ScriptEvent {
-    enum Kind { KeyDown, KeyUp, Type, Command, MouseDown, MouseUp, MouseMove, Minimize, Restore,
-                Close, Reply, Snapshot } kind = KeyDown;
+    enum Kind { KeyDown, KeyUp, Type, Command, MouseDown, MouseUp, MouseMove, PadDown, PadUp,
+                Minimize, Restore, Close, Reply, Snapshot } kind = KeyDown;
     std::uint64_t time = 0;
     int line = 0;
     int key = 0;      // KeyDown, KeyUp: virtual-key code
     int command = 0;  // Command
     int x = 0, y = 0;
-    int button = 0;   // 0 left, 1 middle, 2 right
+    int button = 0;   // mouse: 0 left, 1 middle, 2 right; PadDown, PadUp: a PadButton
     std::shared_ptr<const ScriptAnswer> answer;  // Reply
     std::string name;  // Snapshot: the name; Type: the text
 };

@@ -2,9 +2,11 @@
 // virtual milliseconds, a word and its arguments; key names, modifiers and
 // the keypad as a desktop keyboard with Num Lock gives them.
 //
-// Depends on: plat::vk. Does not: carry anything out (backend.cpp does).
+// Depends on: the layer's key and controller button names. Does not: carry anything out (backend.cpp does).
 // Every fault of a line is a message naming the line, never a crash.
 #include "headless.h"
+
+#include "controller.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,21 +20,6 @@
 namespace plat::headless {
 namespace {
 
-struct KeyName { const char* name; int vk; };
-constexpr KeyName KeyNames[] = {
-    {"space", vk::Space},     {"enter", vk::Return},     {"backspace", vk::Back},
-    {"escape", vk::Escape},   {"tab", vk::Tab},          {"left", vk::Left},
-    {"right", vk::Right},     {"up", vk::Up},            {"down", vk::Down},
-    {"home", vk::Home},       {"end", vk::End},          {"pageup", vk::Prior},
-    {"pagedown", vk::Next},   {"insert", vk::Insert},    {"delete", vk::Delete},
-    {"kp*", vk::Multiply},    {"kp+", vk::Add},          {"kp-", vk::Subtract},
-    {"kp.", vk::Decimal},     {"kp/", vk::Divide},       {"numlock", vk::NumLock},
-    {"scrolllock", vk::Scroll}, {"shift", vk::Shift},    {"ctrl", vk::Control},
-    {"alt", vk::Menu},
-};
-// With Num Lock off the keypad's digit keys are navigation keys.
-constexpr int KeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
-                                vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
 struct Modifier { const char* prefix; int vk; };
 constexpr Modifier Modifiers[] = {{"shift+", vk::Shift}, {"ctrl+", vk::Control}, {"alt+", vk::Menu}};
 
@@ -46,24 +33,6 @@ bool ParseInt(const std::string& t, std::uint64_t& out, std::uint64_t max) {
         return false;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
     return ec == std::errc() && p == t.data() + t.size() && out <= max;
-}
-
-// A key name without modifiers; -1 when unknown. Keypad digits as Num Lock
-// makes them.
-int KeyCode(const std::string& name, bool numLock) {
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return vk::KeyA + (name[0] - 'a');
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return vk::Key0 + (name[0] - '0');
-    std::uint64_t n = 0;
-    if (name.size() >= 2 && name[0] == 'f' && ParseInt(name.substr(1), n, 24) && n >= 1 && name[1] != '0')
-        return vk::F1 + int(n) - 1;
-    if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9') {
-        int d = name[2] - '0';
-        return numLock ? vk::Numpad0 + d : KeypadOff[d];
-    }
-    if (name == "kp." && !numLock) return vk::Delete;
-    for (const auto& k : KeyNames)
-        if (name == k.name) return k.vk;
-    return -1;
 }
 
 struct Parser {
@@ -101,7 +70,7 @@ struct Parser {
                 }
             }
         }
-        int code = KeyCode(std::string(name), numLock);
+        int code = KeyByName(name, numLock);
         if (code < 0) {
             why = "unknown key '" + TokenForMessage(spec) + "'";
             return false;
@@ -306,6 +275,26 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
     } else if (word == "move") {
         if (!Position(w, e, why)) return false;
         e.kind = ScriptEvent::MouseMove;
+    } else if (word == "pad" || word == "paddown" || word == "padup") {
+        std::string name = Lower(w.Next());
+        PadButton b;
+        if (!PadButtonByName(name, b)) {
+            why = name.empty() ? word + " needs a button"
+                               : "unknown controller button '" + name +
+                                     "' (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, "
+                                     "dpdown, dpleft or dpright)";
+            return false;
+        }
+        e.button = int(b);
+        e.kind = word == "padup" ? ScriptEvent::PadUp : ScriptEvent::PadDown;
+        if (word == "pad") {
+            if (!w.Done()) {
+                why = "unexpected '" + w.Rest() + "' after the button";
+                return false;
+            }
+            p.out.push_back(e);
+            e.kind = ScriptEvent::PadUp;
+        }
     } else if (word == "minimize" || word == "restore" || word == "close") {
         e.kind = word == "minimize" ? ScriptEvent::Minimize
                  : word == "restore" ? ScriptEvent::Restore : ScriptEvent::Close;

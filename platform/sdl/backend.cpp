@@ -1,18 +1,25 @@
 // backend.cpp - the SDL2 backend: windows, presentation, events and clock.
 //
 // Each top-level window of the layer is an SDL window of its client size
-// with the menu bar above it. The window's pixels live in Window::surface
-// (the core's); changes are gathered as rectangles and put on the display in
-// one update: before the program waits or sleeps, and at least every 4 ms
-// while it keeps drawing. SDL events become input messages in the core's
+// with the menu bar above it, both at a whole-number scale: the display's
+// density over 96 or PLAT_SCALE, made smaller until the window fits. The
+// user may resize it or make it fullscreen (F11, Alt+Enter); its frame then
+// takes the largest whole factor that fits, centred on black. The window's
+// pixels live in Window::surface (the core's), one pixel per pixel; changes
+// are gathered as rectangles and put on the display enlarged, in one update:
+// before the program waits or sleeps, and at least every 4 ms while it keeps
+// drawing. SDL events become input messages in the core's
 // neutral events for the desktop's widgets (ui/): a window's go to its
 // frame, which queues the program's input and the menu-bar message; a box's
 // or dialog's go to its panel, an SDL window of its own. Menu tracking takes
 // events through NextEvent and shows its frames through ShowFrame. The
 // caret blinks over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue and window state (backend.h) and ui/.
-// Does not draw any widget (ui/) or play sound (audio.cpp).
+// Depends on SDL2, the core's queue and window state (backend.h), ui/ and
+// scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
+// know controllers (controllers.cpp).
 #include "sdl_backend.h"
+
+#include "scaling.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,13 +116,45 @@ bool SdlBackend::Start(std::string* error) {
         InstallX11ErrorHandler();
     }
     videoStarted_ = true;
+    // The scale windows start at: PLAT_SCALE, else the display's density
+    // over 96 (each window is then made smaller until it fits).
+    if (settings_.scale > 0) {
+        startScale_ = settings_.scale;
+    } else {
+        float dpi = 0;
+        double density = driver && std::strcmp(driver, "x11") == 0 ? X11Density() : 0;
+        if (density <= 0 && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) density = dpi;
+        startScale_ = DensityScale(density);
+    }
+    scale_ = startScale_;
     SDL_StopTextInput();
     StartAudio();
+    StartControllers();
     return true;
 }
 
 double SdlBackend::Elapsed() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy) {
+    if (!s) return;
+    if (scale <= 1) return CopyToSurface(s, src, from, dx, dy);
+    Uint32 f = s->format->format;
+    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
+        Enlarge(src, from, scale, static_cast<std::uint32_t*>(s->pixels), s->pitch, s->w, s->h, dx, dy);
+        return;
+    }
+    // Another pixel format: enlarged first, then converted.
+    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
+            std::min(from.bottom, src.height)};
+    if (from.right <= from.left || from.bottom <= from.top) return;
+    Bitmap big;
+    big.width = (from.right - from.left) * scale;
+    big.height = (from.bottom - from.top) * scale;
+    big.px.resize(std::size_t(big.width) * std::size_t(big.height));
+    Enlarge(src, from, scale, big.px.data(), big.width * 4, big.width, big.height, 0, 0);
+    CopyToSurface(s, big, {0, 0, big.width, big.height}, dx, dy);
 }
 
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
@@ -173,13 +212,15 @@ void SdlBackend::Pump(bool idle) {
     if (idle) {
         PresentAll();
         IdleAudio();
-        int t = IdleWait, u = UntilBlink();
+        int t = IdleWait, u = UntilBlink(), r = RunControllerRepeats(Now());
         if (u >= 0 && u < t) t = u;
+        if (r >= 0 && r < t) t = r;
         if (!MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         BlinkCaret();
     }
     while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+    RunControllerRepeats(Now());
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
 
@@ -192,7 +233,9 @@ bool SdlBackend::Wait() {
             return true;
         }
         SDL_Event e;
-        int t = UntilBlink();
+        int t = UntilBlink(), r = RunControllerRepeats(Now());
+        if (InputWaiting()) return true;  // a held button's repeat
+        if (r >= 0 && (t < 0 || r < t)) t = r;
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
@@ -236,8 +279,9 @@ static Uint32 WindowIdOf(const SDL_Event& e) {
 
 bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
     out = ui::Event{};
+    int ox = 0, oy = 0;  // mouse positions are the frame's, which may sit inside a larger window
     if (PanelWin* p = FindPanel(id)) out.panel = p->id;
-    else if (Win* win = FindSdl(id)) out.window = win->w;
+    else if (Win* win = FindSdl(id)) out.window = win->w, ox = win->ox, oy = win->oy;
     out.time = Now();
     switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -267,13 +311,13 @@ bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
         return true;
     case SDL_MOUSEMOTION:
         out.kind = ui::Event::Motion;
-        out.x = e.motion.x, out.y = e.motion.y;
+        out.x = e.motion.x - ox, out.y = e.motion.y - oy;
         out.held = e.motion.state;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? ui::Event::ButtonDown : ui::Event::ButtonUp;
-        out.x = e.button.x, out.y = e.button.y;
+        out.x = e.button.x - ox, out.y = e.button.y - oy;
         // SDL numbers left, middle, right 1, 2, 3; its masks are ours.
         out.button = e.button.button - 1;
         out.clicks = e.button.clicks;
@@ -294,6 +338,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             if (!win->w->destroyed && X11WindowDestroyed(e, win->sdl)) QueueInput({win->w, MsgUserClose, 0, 0, 0});
         return;
     }
+    if (HandleControllerEvent(e)) return;
     Uint32 id = WindowIdOf(e);
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) {
         // Keys belong to the topmost box or dialog while one is open (its
@@ -315,9 +360,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: win->full = true; Present(*win); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:  // a window manager that sizes windows itself
-            win->full = true;
-            if (dirtySince_ < 0) dirtySince_ = Elapsed();
+        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
+            Layout(*win);
             break;
         // Window actions go through the queue, in order with the input.
         case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
@@ -344,13 +388,46 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         default: break;
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        // F11 and Alt+Enter are the window's own: fullscreen and back.
+        const SDL_Keysym& k = e.key.keysym;
+        bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+        bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
+        bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
+        if ((k.scancode == SDL_SCANCODE_F11 && alone) || (enter && altOnly)) {
+            if (!e.key.repeat) ToggleFullscreen(*win);
+            // The Alt held for Enter was not pressed alone: its release
+            // opens no menu, whatever becomes of Enter's release meanwhile.
+            win->frame.FocusGained();
+            break;
+        }
+        [[fallthrough]];
+    }
     case SDL_KEYUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (!Translate(e, id, ev)) break;
+        if (ev.kind == ui::Event::ButtonDown || ev.kind == ui::Event::ButtonUp || ev.kind == ui::Event::Motion) {
+            // The black around a frame smaller than its window is nobody's:
+            // only a drag that began on the frame goes on there.
+            Size d = win->frame.DeviceSize();
+            bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
+            unsigned bit = 1u << ev.button;
+            if (ev.kind == ui::Event::ButtonDown) {
+                if (outside) break;
+                win->pressed |= bit;
+            } else if (ev.kind == ui::Event::ButtonUp) {
+                bool ours = win->pressed & bit;
+                win->pressed &= ~bit;
+                if (outside && !ours) break;
+            } else {
+                win->pressed &= ev.held;  // releases that menu tracking took
+                if (outside && !win->pressed) break;
+            }
+        }
         // What follows the menu-bar message waits for the menu's tracking.
-        if (Translate(e, id, ev) && win->frame.Input(ev)) menuPending_ = Elapsed();
+        if (win->frame.Input(ev)) menuPending_ = Elapsed();
         break;
     default: break;
     }
@@ -358,8 +435,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 
 bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
     SDL_Event e;
-    while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e))
+    while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
+        // A button released during tracking must not stay down.
+        if (HandleControllerEvent(e)) continue;
         if (Translate(e, WindowIdOf(e), out)) return true;
+    }
     return false;
 }
 
@@ -368,12 +448,27 @@ unsigned SdlBackend::HeldButtons() { return SDL_GetMouseState(nullptr, nullptr);
 // ---------------------------------------------------------------- windows
 
 void SdlBackend::WindowCreated(Window* w) {
-    int bar = w->menu ? ui::MenuBarHeight : 0;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    SDL_Window* sdl = SDL_CreateWindow(w->title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                       std::max(w->normalWidth, 1), std::max(w->normalHeight + bar, 1), flags);
-    if (!sdl) return;  // the program goes on without a visible window
     Win* win = new Win(w);
+    if (wins_.empty()) {
+        // The first window starts at the start scale, or smaller until the
+        // whole of it fits on the display.
+        Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+        SDL_Rect room;
+        if (SDL_GetDisplayUsableBounds(0, &room) != 0 && SDL_GetDisplayBounds(0, &room) != 0)
+            room = {0, 0, one.cx * startScale_, one.cy * startScale_};
+        scale_ = FitScale(one, {room.w, room.h}, startScale_);
+    }
+    Size size = win->frame.DeviceSize();
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    SDL_Window* sdl = SDL_CreateWindow(w->title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       size.cx, size.cy, flags);
+    if (!sdl) {  // the program goes on without a visible window
+        delete win;
+        return;
+    }
+    // Smaller than the scale's whole picture it cannot be made.
+    Size least{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+    SDL_SetWindowMinimumSize(sdl, least.cx, least.cy);
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     wins_.push_back(win);
@@ -385,10 +480,11 @@ void SdlBackend::WindowChanged(Window* w) {
     Win* win = Find(w);
     if (!win) return;
     if (w->title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, w->title.c_str());
-    int cw = 0, ch = 0, bar = win->frame.BarHeight();
+    int cw = 0, ch = 0;
     SDL_GetWindowSize(win->sdl, &cw, &ch);
-    if (w->normalWidth > 0 && w->normalHeight > 0 && (cw != w->normalWidth || ch != w->normalHeight + bar))
-        SDL_SetWindowSize(win->sdl, w->normalWidth, w->normalHeight + bar);
+    Size size = win->frame.DeviceSize();
+    if (!win->userSized && w->normalWidth > 0 && w->normalHeight > 0 && (cw != size.cx || ch != size.cy))
+        SDL_SetWindowSize(win->sdl, size.cx, size.cy);
     Uint32 f = SDL_GetWindowFlags(win->sdl);
     // A minimised window is unmapped, so SDL calls it hidden as well.
     if (w->visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
@@ -446,13 +542,21 @@ void SdlBackend::Present(Win& win) {
     if (!w->visible || w->minimized || w->destroyed) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
-    int bar = win.frame.BarHeight();
+    const int bar = win.frame.BarHeight(), scale = scale_;
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (win.full) {
+        // Around a frame smaller than its window: black.
+        Size d = win.frame.DeviceSize();
+        if (win.ox > 0 || win.oy > 0 || d.cx < s->w || d.cy < s->h) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+            rects.push_back({0, 0, s->w, s->h});
+        }
+    }
     if (bar && (win.barDirty || win.full)) {
         const Bitmap& b = win.frame.Bar();
-        CopyToSurface(s, b, {0, 0, b.width, b.height}, 0, 0);
-        rects.push_back({0, 0, s->w, bar});
+        CopyToSurface(s, b, {0, 0, b.width, b.height}, win.ox, win.oy);
+        rects.push_back({win.ox, win.oy, b.width, bar});
     }
     std::vector<Rect> copy;
     if (win.full) {
@@ -469,8 +573,9 @@ void SdlBackend::Present(Win& win) {
     bool caretHere = caretWindow_ == w && caretVisible_;
     bool caretTouched = false;
     for (const Rect& r : copy) {
-        CopyToSurface(s, w->surface, r, r.left, r.top + bar);
-        rects.push_back({r.left, r.top + bar, r.right - r.left, r.bottom - r.top});
+        Rect d = DeviceRect(win, r);
+        CopyScaledToSurface(s, w->surface, r, scale, d.left, d.top);
+        rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
         if (caretHere && Meet(r, caretRect_)) caretTouched = true;
     }
     if (caretTouched) {
@@ -478,13 +583,14 @@ void SdlBackend::Present(Win& win) {
         Rect c{std::max(caretRect_.left, 0), std::max(caretRect_.top, 0),
                std::min(caretRect_.right, w->surface.width), std::min(caretRect_.bottom, w->surface.height)};
         if (!Empty(c)) {
-            CopyToSurface(s, w->surface, c, c.left, c.top + bar);
+            Rect d = DeviceRect(win, c);
+            CopyScaledToSurface(s, w->surface, c, scale, d.left, d.top);
             if (caretOn_) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
                 int bpp = s->format->BytesPerPixel;
-                for (int y = c.top; y < c.bottom && y + bar < s->h; ++y)
-                    for (int x = c.left; x < c.right && x < s->w; ++x) {
-                        Uint8* p = base + std::size_t(y + bar) * std::size_t(s->pitch) + std::size_t(x) * bpp;
+                for (int y = std::max(d.top, 0); y < d.bottom && y < s->h; ++y)
+                    for (int x = std::max(d.left, 0); x < d.right && x < s->w; ++x) {
+                        Uint8* p = base + std::size_t(y) * std::size_t(s->pitch) + std::size_t(x) * bpp;
                         for (int i = 0; i < bpp; ++i) p[i] = Uint8(~p[i]);
                     }
             }
@@ -495,6 +601,52 @@ void SdlBackend::Present(Win& win) {
     win.dirty.clear();
     win.full = false;
     win.barDirty = false;
+}
+
+Rect SdlBackend::DeviceRect(const Win& win, const Rect& r) const {
+    int x = win.ox, y = win.oy + win.frame.BarHeight();
+    return {x + r.left * scale_, y + r.top * scale_, x + r.right * scale_, y + r.bottom * scale_};
+}
+
+void SdlBackend::Layout(Win& win) {
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(win.sdl, &cw, &ch);
+    Size now = win.frame.DeviceSize();
+    if (cw != now.cx || ch != now.cy) win.userSized = true;
+    Window* w = win.w;
+    Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+    scale_ = FitScale(one, {cw, ch}, MaxScale);
+    Size d = win.frame.DeviceSize();
+    win.ox = std::max(0, (cw - d.cx) / 2);
+    win.oy = std::max(0, (ch - d.cy) / 2);
+    win.full = true;
+    win.barDirty = true;
+    for (Win* other : wins_) other->full = true;  // every frame is at the new scale
+    if (dirtySince_ < 0) dirtySince_ = Elapsed();
+}
+
+void SdlBackend::ToggleFullscreen(Win& win) {
+    win.fullscreen = !win.fullscreen;
+    win.userSized = true;
+    if (X11HasWindowManager() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        SDL_SetWindowFullscreen(win.sdl, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (win.fullscreen) {
+        // Without a window manager nobody answers a request for fullscreen:
+        // the window covers its display itself, without a border.
+        SDL_GetWindowPosition(win.sdl, &win.windowed.x, &win.windowed.y);
+        SDL_GetWindowSize(win.sdl, &win.windowed.w, &win.windowed.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(win.sdl), 0), &screen) != 0) return;
+        SDL_SetWindowBordered(win.sdl, SDL_FALSE);
+        SDL_SetWindowPosition(win.sdl, screen.x, screen.y);
+        SDL_SetWindowSize(win.sdl, screen.w, screen.h);
+        SDL_RaiseWindow(win.sdl);
+    } else {
+        SDL_SetWindowBordered(win.sdl, SDL_TRUE);
+        SDL_SetWindowSize(win.sdl, win.windowed.w, win.windowed.h);
+        SDL_SetWindowPosition(win.sdl, win.windowed.x, win.windowed.y);
+    }
+    Layout(win);
 }
 
 void SdlBackend::PresentAll() {
@@ -589,9 +741,10 @@ void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     SDL_Surface* s = SDL_GetWindowSurface(win->sdl);
     if (!s) return;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    CopyToSurface(s, *image, {0, 0, image->width, image->height}, 0, 0);
+    CopyToSurface(s, *image, {0, 0, image->width, image->height}, win->ox, win->oy);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    SDL_UpdateWindowSurface(win->sdl);
+    SDL_Rect r{win->ox, win->oy, std::min(image->width, s->w - win->ox), std::min(image->height, s->h - win->oy)};
+    if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(win->sdl, &r, 1);
 }
 
 // ---------------------------------------------------------------- panels
@@ -663,6 +816,7 @@ void SdlBackend::PlayWave(const WaveData* wave) { PlaySound(wave); }
 
 void SdlBackend::Shutdown() {
     StopAudio();
+    StopControllers();
     for (Win* win : wins_) {
         if (!X11DisplayLost()) SDL_DestroyWindow(win->sdl);  // no display to ask
         delete win;

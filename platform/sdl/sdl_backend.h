@@ -1,7 +1,8 @@
 // sdl_backend.h - what the files of the SDL2 backend share.
 //
-// The backend object (windows, panels, presentation, events, clock), the
-// key table, audio and the X error handler. Depends on SDL2, the core
+// The backend object (windows, panels, scaled presentation, events, clock),
+// the key table, audio, game controllers and what the X desktop tells
+// (errors, density, window manager). Depends on SDL2, the core
 // (backend.h) and the desktop's widgets (ui/ui.h), which it feeds events and
 // whose pixels it presents. Only files of platform/sdl include it.
 #pragma once
@@ -19,6 +20,13 @@ namespace plat::sdl {
 
 // Copies `from` of `src` to (dx, dy) of an SDL surface, converting pixels.
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy);
+// The same, each pixel enlarged to a square of scale x scale.
+void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy);
+
+// x11_desktop.cpp: the X11 display's dots per inch (0: unknown), and
+// whether a window manager runs.
+double X11Density();
+bool X11HasWindowManager();
 
 // keyboard.cpp: the virtual-key code of a key (0: none). With Num Lock off
 // the keypad gives the navigation keys.
@@ -33,6 +41,13 @@ public:
         std::vector<Rect> dirty;  // client rectangles not yet presented
         bool full = true;         // present everything (bar included)
         bool barDirty = true;
+        // Where the frame (bar and client area, DeviceSize) sits in the SDL
+        // window, centred on black when the window is larger.
+        int ox = 0, oy = 0;
+        bool userSized = false;   // resized by the user or made fullscreen: keep its size
+        unsigned pressed = 0;     // buttons (1 << ui::Event::button) pressed on the frame
+        bool fullscreen = false;
+        SDL_Rect windowed{};      // where it was before it went fullscreen
         ui::Frame frame;
         explicit Win(Window* w) : w(w), frame(w) {}
     };
@@ -69,6 +84,7 @@ public:
     void ClosePanel(int panel) override;
     bool NextEvent(ui::Event& e, bool wait) override;
     unsigned HeldButtons() override;
+    int Scale() override { return scale_; }
 
 private:
     // Presents what changed in every window now.
@@ -89,6 +105,12 @@ private:
     double Elapsed() const;
 
     bool MayTakeEvents();
+    // The scale and place of a window's frame after its size changed: the
+    // largest whole factor that fits, centred.
+    void Layout(Win& win);
+    void ToggleFullscreen(Win& win);
+    // The client rectangle r of `win` in the SDL window's pixels.
+    Rect DeviceRect(const Win& win, const Rect& r) const;
     void BlinkCaret();
     int UntilBlink() const;  // ms until the caret blinks, -1 none
     void MarkCaret();
@@ -108,6 +130,8 @@ private:
     SDL_Cursor* cursors_[11] = {};
     bool videoStarted_ = false;
     double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
+    int startScale_ = 1;  // PLAT_SCALE, or the display's density over 96
+    int scale_ = 1;       // the windows' scale now
 };
 
 // audio.cpp
@@ -115,6 +139,15 @@ void StartAudio();
 void PlaySound(const WaveData* wave);
 void IdleAudio();  // pauses the device once a sound has ended
 void StopAudio();
+
+// controllers.cpp: game controllers, connected at the start or later.
+void StartControllers();
+// True when `e` is a controller's (it has been dealt with).
+bool HandleControllerEvent(const SDL_Event& e);
+// Queues the repeats of a held button that have come due; returns the ms
+// until the next one, -1 when none is held.
+int RunControllerRepeats(std::uint32_t now);
+void StopControllers();
 
 // x11_errors.cpp: X protocol errors are reported instead of ending the
 // process; a lost display ends it with status 0.

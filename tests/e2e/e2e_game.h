@@ -79,6 +79,7 @@ struct KeySet {
     const char* right = "right";
     const char* turn = "up";
     const char* drop = "space";
+    const char* event = "key";  // or "pad": the names are a controller's buttons
 };
 
 // A script assembled line by line: At(time, "key left").
@@ -114,7 +115,7 @@ public:
     }
 
 private:
-    void Key(long time, const char* name) { At(time, std::string("key ") + name); }
+    void Key(long time, const char* name) { At(time, std::string(keys_.event) + ' ' + name); }
 
     KeySet keys_;
     std::vector<std::pair<long, std::string>> lines_;

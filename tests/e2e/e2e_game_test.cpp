@@ -158,8 +158,27 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"digits", {"4", "6", "8", "5"}, "snapshot begin"},
                       KeysCase{"space", {"left", "right", "up", "space"}, "snapshot begin"},
                       KeysCase{"keypad", {"kp4", "kp6", "kp8", "kp5"}, "snapshot begin"},
-                      KeysCase{"keypad_navigation", {"kp4", "kp6", "kp8", "kp2"}, "key numlock"}),
+                      KeysCase{"keypad_navigation", {"kp4", "kp6", "kp8", "kp2"}, "key numlock"},
+                      KeysCase{"controller", {"dpleft", "dpright", "a", "b", "pad"}, "snapshot begin"},
+                      KeysCase{"controller_dpad", {"dpleft", "dpright", "dpup", "dpdown", "pad"},
+                               "snapshot begin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(E2eGame, AHeldControllerDirectionRepeatsAsAHeldKeyDoes) {
+    // The default seed's O enters in column 1. Held for 600 ms, the D-pad
+    // moves it once at the press and once for each repeat (after 500 ms,
+    // then every 33 ms): five columns.
+    e2e::Game g;
+    e2e::Script s;
+    s.At(e2e::PieceTime(0, 100), "paddown dpright");
+    s.At(e2e::PieceTime(0, 700), "padup dpright");
+    s.At(e2e::PieceTime(0, 800), "snapshot held");
+    s.At(e2e::PieceTime(0, 900), "menu 40003");
+    auto r = g.Play(s.Text());
+    EXPECT_EQ(r.status, 0);
+    auto held = e2e::Snap(r, "held");
+    EXPECT_EQ(Set(e2e::Blocks(held)), OCells(6, 20)) << e2e::WellText(held);
+}
 
 // Rows filled by steering known pieces: the O (and, for three and four rows,
 // an L or a second O) into columns 1 and 2, the I pieces upright into

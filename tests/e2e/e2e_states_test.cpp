@@ -90,8 +90,22 @@ TEST_P(E2ePause, PauseHoldsThePieceAndResumeContinuesIt) {
 INSTANTIATE_TEST_SUITE_P(Pause, E2ePause,
                          ::testing::Values(PauseCase{"key", "key p", "key p"},
                                            PauseCase{"command", "menu 40011", "menu 40011"},
-                                           PauseCase{"shift_key_then_command", "key shift+p", "menu 40011"}),
+                                           PauseCase{"shift_key_then_command", "key shift+p", "menu 40011"},
+                                           PauseCase{"controller_start", "pad start", "pad start"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(E2eStates, NoControllerButtonQuits) {
+    e2e::Script s;
+    long t = 5300;
+    for (const char* b : {"back", "x", "y", "leftshoulder", "rightshoulder", "a", "b", "dpleft", "dpright",
+                          "dpup", "dpdown", "start", "start"})
+        s.At(t += 100, std::string("pad ") + b);
+    s.At(9000, "menu 40003");
+    e2e::Game g;
+    auto r = g.Play(s.Text());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_GE(r.TimeOf("exit"), 9000) << "the game ended before its Quit command";
+}
 
 TEST(E2eStates, PieceKeysStillActDuringAPause) {
     e2e::Game g;

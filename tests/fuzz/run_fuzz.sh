@@ -9,14 +9,15 @@
 #   strokefont: the package's stroke-font reader, qrv/strokefont.cpp
 #   highscores: the game's high-score file reader, game/highscore_file.cpp
 #   script:     the headless backend's script parser, platform/headless/script.cpp,
-#               with the keyboard tables it uses (platform/core/translate.cpp)
+#               with the keyboard tables and key names it uses (platform/core/translate.cpp,
+#               keynames.cpp)
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
 case $name in
   bmpfile | strokefont) sources=("$src/qrv/$name.cpp") ;;
   highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp") ;;
   script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
-           "$src/platform/core/message_token.cpp") ;;
+           "$src/platform/core/message_token.cpp" "$src/platform/core/keynames.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}

@@ -5,6 +5,7 @@
 #include "bmp_image.h"
 #include "brixelfall_resources.h"
 #include "backend.h"
+#include "controller.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,8 @@ const WaveCase kWaves[] = {
 };
 
 TEST(ResourceTable, HoldsExactlyTheGamesResourcesOnceEach) {
-    std::set<std::pair<int, int>> expected = {{int(ResourceType::Menu), 111}, {int(ResourceType::Icon), 104}};
+    std::set<std::pair<int, int>> expected = {{int(ResourceType::Menu), 111}, {int(ResourceType::Icon), 104},
+                                              {int(ResourceType::ControllerMap), 1}};
     for (const BitmapCase& b : kBitmaps) expected.insert({int(ResourceType::Bitmap), b.id});
     for (const WaveCase& w : kWaves) expected.insert({int(ResourceType::Wave), w.id});
 
@@ -355,6 +357,27 @@ TEST(MenuResource, HasTheGameAndHelpMenusWithTheirCommandNumbers) {
         Popup("&Help", {Command("About Brixelfall", 40002)}),
     };
     ExpectSame(ToItems(*menu), expected, "menu 111");
+}
+
+// ---------------------------------------------------------------- controller map
+
+TEST(ControllerMapResource, GivesThePlayersKeysAndNoButtonQuits) {
+    const Bytes b = Find(ResourceType::ControllerMap, 1);
+    ASSERT_NE(b.data, nullptr);
+    plat::ControllerMap map;
+    std::string error;
+    ASSERT_TRUE(plat::ParseControllerMap(reinterpret_cast<const char*>(b.data), b.size, map, &error)) << error;
+    using plat::PadButton;
+    const std::pair<PadButton, int> expected[] = {
+        {PadButton::DpLeft, plat::vk::Left}, {PadButton::DpRight, plat::vk::Right},
+        {PadButton::DpUp, plat::vk::Up},     {PadButton::DpDown, plat::vk::Down},
+        {PadButton::A, plat::vk::Up},        {PadButton::B, plat::vk::Space},
+        {PadButton::Start, plat::vk::KeyA + ('P' - 'A')},
+        {PadButton::X, 0}, {PadButton::Y, 0}, {PadButton::Back, 0},
+        {PadButton::LeftShoulder, 0}, {PadButton::RightShoulder, 0},
+    };
+    for (const auto& [button, key] : expected)
+        EXPECT_EQ(map.keys[int(button)], key) << plat::PadButtonName(button);
 }
 
 // ---------------------------------------------------------------- icon

@@ -152,8 +152,9 @@ TEST_P(RulesUnwind, LeavesTheLayerAsBeforeTheNewGame) {
         ASSERT_GE(over, 0);
         EXPECT_GT(long(restart.time), over + 1800);
     }
-    if (name == "name_entry")
+    if (name == "name_entry") {
         for (const HighScoreEntry& e : HighScoreTable) EXPECT_NE(e.score, 5000u) << "the entry was left unfinished";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pumps, RulesUnwind, ::testing::ValuesIn(kCases),

@@ -252,7 +252,7 @@ TEST(HeadlessScript, EqualTimesKeepTheirFileOrder) {
 // Settings that cannot be used name their variable.
 void ClearSettings() {
     for (const char* name : {"PLAT_BACKEND", "PLAT_SCRIPT", "PLAT_LOG", "PLAT_SNAPSHOTS", "PLAT_TIME", "PLAT_TICK0",
-                             "PLAT_DISPLAY", "PLAT_TIMEOUT_MS"})
+                             "PLAT_DISPLAY", "PLAT_TIMEOUT_MS", "PLAT_SCALE"})
         unsetenv(name);
 }
 
@@ -269,6 +269,10 @@ TEST(HeadlessSettings, UnusableValuesNameTheirVariable) {
         {"PLAT_TICK0", "4294967296", "PLAT_TICK0: '4294967296' is not a 32-bit tick count"},
         {"PLAT_TIMEOUT_MS", "1s", "PLAT_TIMEOUT_MS: '1s' is not a number of milliseconds"},
         {"PLAT_SNAPSHOTS", "/no/such/folder", "PLAT_SNAPSHOTS: '/no/such/folder' is not an existing folder"},
+        {"PLAT_SCALE", "0", "PLAT_SCALE: '0' is not a whole-number scale 1..16"},
+        {"PLAT_SCALE", "1.5", "PLAT_SCALE: '1.5' is not a whole-number scale 1..16"},
+        {"PLAT_SCALE", "17", "PLAT_SCALE: '17' is not a whole-number scale 1..16"},
+        {"PLAT_SCALE", "two", "PLAT_SCALE: 'two' is not a whole-number scale 1..16"},
     };
     for (const auto& c : cases) {
         setenv(c.name, c.value, 1);
@@ -280,14 +284,17 @@ TEST(HeadlessSettings, UnusableValuesNameTheirVariable) {
     }
     setenv("PLAT_DISPLAY", "800x600", 1);
     setenv("PLAT_TICK0", "0xFFFFFFF0", 1);
+    setenv("PLAT_SCALE", "3", 1);
     Settings s;
     std::string error;
     EXPECT_TRUE(ReadSettings(s, &error)) << error;
     EXPECT_EQ(s.displayWidth, 800);
     EXPECT_EQ(s.displayHeight, 600);
     EXPECT_EQ(s.tick0, 0xFFFFFFF0u);
+    EXPECT_EQ(s.scale, 3);
     unsetenv("PLAT_DISPLAY");
     unsetenv("PLAT_TICK0");
+    unsetenv("PLAT_SCALE");
 }
 
 TEST(HeadlessScript, ATypedLineIsHeldAsItsTextAndTypedWhenPlayed) {

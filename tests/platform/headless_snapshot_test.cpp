@@ -45,6 +45,21 @@ TEST(HeadlessSnapshot, HoldsTheClientAreaBottomRowFirstWithRowsPadded) {
     EXPECT_EQ(env.Events().back(), "snapshot " + env.SnapshotPath("shot"));
 }
 
+TEST(HeadlessSnapshot, AScaleSettingLeavesSnapshotsOnePixelPerPixel) {
+    HeadlessEnv env("10 snapshot shot\n", {}, {{"PLAT_SCALE", "3"}});
+    ASSERT_TRUE(env.Ok());
+    Window* w = MakeWindow(640, 500);
+    ShowWindow(w, ShowNormal);
+    Paint(w, 633, 447, 0x0000FF);
+    Sleep(10);
+    auto shot = env.ReadSnapshot("shot");
+    ASSERT_TRUE(shot.ok);
+    EXPECT_EQ(shot.width, 634);
+    EXPECT_EQ(shot.height, 448);
+    EXPECT_EQ(shot.At(633, 447), 0x0000FFu);
+    EXPECT_EQ(TheBackend().Scale(), 1);
+}
+
 TEST(HeadlessSnapshot, TheCaretIsDrawnInvertedOverTheWindow) {
     HeadlessEnv env("5 snapshot with\n15 snapshot without\n");
     Window* w = MakeWindow(100, 100);

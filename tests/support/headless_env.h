@@ -70,7 +70,7 @@ public:
             out << script;
         }
         for (const char* name : {"PLAT_BACKEND", "PLAT_SCRIPT", "PLAT_LOG", "PLAT_SNAPSHOTS", "PLAT_TIME",
-                                 "PLAT_TICK0", "PLAT_DISPLAY", "PLAT_TIMEOUT_MS"})
+                                 "PLAT_TICK0", "PLAT_DISPLAY", "PLAT_TIMEOUT_MS", "PLAT_SCALE"})
             unsetenv(name);
         setenv("PLAT_BACKEND", "headless", 1);
         setenv("PLAT_SCRIPT", ScriptPath().c_str(), 1);

@@ -4,11 +4,15 @@
 // and a paint that shows the last thing it received, and prints on standard
 // output, one line each and flushed at once, what its window procedure
 // receives: key codes, characters, mouse buttons, sizes and menu commands,
-// and the results of the boxes, dialogs and sounds the menu starts. The scripts of
+// and the results of the boxes, dialogs and sounds the menu starts. Its Pad
+// menu plugs in, works and pulls out a virtual game controller of SDL's. The scripts of
 // this folder drive it under Xvfb with real key presses and clicks.
 #include "plat.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +44,20 @@ POPUP "&Sound"
     MENUITEM "&Wave" 301
     MENUITEM "&Missing" 302
 END
+POPUP "&Pad"
+    MENUITEM "&1 Plug in" 401
+    MENUITEM "&2 Press B" 402
+    MENUITEM "&3 Release B" 403
+    MENUITEM "&4 Hold left" 404
+    MENUITEM "&5 Release left" 405
+    MENUITEM "&6 Stick right" 406
+    MENUITEM "&7 Stick to the centre" 407
+    MENUITEM "&8 Pull out" 408
+END
 )";
+
+// The probe's controller map.
+const char kControllerMap[] = "b space\ndpleft left\ndpright right\nstart p\n";
 
 // Wave 9: a tenth of a second of a 440 Hz square wave, 8-bit mono at 11025 Hz.
 std::vector<unsigned char> MakeWave() {
@@ -60,8 +77,33 @@ const std::vector<unsigned char> kWave = MakeWave();
 const ResourceEntry kEntries[] = {
     {ResourceType::Menu, 7, reinterpret_cast<const unsigned char*>(kMenu), sizeof kMenu - 1},
     {ResourceType::Wave, 9, kWave.data(), kWave.size()},
+    {ResourceType::ControllerMap, 3, reinterpret_cast<const unsigned char*>(kControllerMap),
+     sizeof kControllerMap - 1},
 };
-const ResourceTable kResources{kEntries, 2};
+const ResourceTable kResources{kEntries, 3};
+
+void Say(const std::string& line);
+
+// A virtual game controller of SDL's, which the probe plugs in, works and
+// pulls out itself (the layer sees it as any other controller).
+SDL_Joystick* gPad = nullptr;
+void PlugIn() {
+    if (gPad) return;
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    gPad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    Say(gPad ? "plugged in" : std::string("no virtual controller: ") + SDL_GetError());
+}
+void PullOut() {
+    if (!gPad) return;
+    int index = -1;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(gPad)) index = i;
+    SDL_JoystickClose(gPad);
+    gPad = nullptr;
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+}
 
 std::string gLast = "ready";
 Colour gCustom[16] = {};
@@ -121,6 +163,14 @@ void Command(Window* w, int id) {
     case 205: MessageBox(w, "Something went wrong.", "Probe error", BoxIcon::Error); Show(w, "box done"); break;
     case 206: MessageBox(w, "Are you sure?", "Probe warning", BoxIcon::Warning); Show(w, "box done"); break;
     case 301: PlayWaveResource(nullptr, 9); Show(w, "sound done"); break;
+    case 401: PlugIn(); break;
+    case 402: SDL_JoystickSetVirtualButton(gPad, SDL_CONTROLLER_BUTTON_B, 1); break;
+    case 403: SDL_JoystickSetVirtualButton(gPad, SDL_CONTROLLER_BUTTON_B, 0); break;
+    case 404: SDL_JoystickSetVirtualButton(gPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); break;
+    case 405: SDL_JoystickSetVirtualButton(gPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0); break;
+    case 406: SDL_JoystickSetVirtualAxis(gPad, SDL_CONTROLLER_AXIS_LEFTX, 32767); break;
+    case 407: SDL_JoystickSetVirtualAxis(gPad, SDL_CONTROLLER_AXIS_LEFTX, 0); break;
+    case 408: PullOut(); break;
     case 302: PlayWaveResource(nullptr, 999); Show(w, "sound done"); break;
     }
 }
@@ -190,4 +240,8 @@ int Entry(Instance* inst) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunProgram(argc, argv, kResources, Entry); }
+int main(int argc, char** argv) {
+    // PROBE_PAD=1: a controller is plugged in before the program starts.
+    if (const char* pad = std::getenv("PROBE_PAD"); pad && std::strcmp(pad, "1") == 0) PlugIn();
+    return RunProgram(argc, argv, kResources, Entry);
+}

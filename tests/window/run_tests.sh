@@ -39,7 +39,14 @@ if [ "$case_name" = nodisplay ]; then
   exit 0
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.err &
+# The scaled cases need a large screen: at 192 dpi the game opens at twice
+# its size; PLAT_SCALE=3 asks for three times.
+screen=1024x768x24 dpi=96
+case $case_name in
+  game_scale2 | mouse_scaled) screen=2560x1600x24 dpi=192 ;;
+  game_scale3) screen=2560x1600x24 ;;
+esac
+Xvfb -displayfd 3 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp 3>display 2>xvfb.err &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s display ] && break; sleep 0.05; done
 [ -s display ] || { cat xvfb.err; fail "Xvfb did not start"; }
@@ -177,14 +184,14 @@ paused() {
   bbox "$1.cut" $WELL
   [ "$BOX_W" = 0 ] || { echo "the well around the banner is not empty (${BOX_W}x$BOX_H at $BOX_X, $BOX_Y)"; return 1; }
 }
-# await SECONDS NAME CHECK [ARGS...]: takes screenshots NAME.png until
-# CHECK NAME ARGS... holds, for up to SECONDS; the program may be slow to
-# get there on a loaded machine.
+# await SECONDS NAME CHECK [ARGS...]: takes screenshots NAME.png (with
+# GRAB, grab by default) until CHECK NAME ARGS... holds, for up to SECONDS;
+# the program may be slow to get there on a loaded machine.
 await() {
   local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
   local end=$(($(date +%s) + limit))
   while :; do
-    if grab "$name"; then
+    if "${GRAB:-grab}" "$name"; then
       "$check" "$name" "$@" >"$name.why" && return 0
       why=$(cat "$name.why")
     fi
@@ -202,6 +209,124 @@ choose() {  # choose ROW [EXTRA]: Game, then that item, with real clicks
   see "menu$1" "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
   click $(game_item "$@")
 }
+
+# ------------------------------------------------------------ the game scaled
+# S: the scale. The window shows the frame (bar and client area, S times
+# their size) at (F_X, F_Y) of the screen, centred in the window when the
+# window is larger; every picture is the game's bitmap with each pixel
+# repeated S x S times.
+S=1 F_X=0 F_Y=0
+# place S: the frame at scale S, centred in the window G as it is now.
+place() {
+  geometry "$G" M
+  S=$1 F_X=$((M_X + (M_W - 634 * $1) / 2)) F_Y=$((M_Y + (M_H - 468 * $1) / 2))
+}
+# biggrab NAME: the client area as the screen shows it, at the scale.
+biggrab() {
+  import -window root -crop "$((634 * S))x$((448 * S))+$F_X+$((F_Y + 20 * S))" "$1.png" 2>/dev/null &&
+    mogrify +repage "$1.png" 2>/dev/null
+}
+# enlarged PICTURE: PICTURE with each pixel repeated S x S times, as PNG.
+enlarged() {
+  local out="big$S.$(basename "$1" .bmp).png"
+  [ -s "$out" ] || convert "$1" -scale "$((S * 100))%" "$out"
+  echo "$out"
+}
+# bigsame NAME X Y W H PICTURE: the W x H pixels at (X, Y) of the client area
+# (the game's own pixels) are PICTURE's at (0, 0), enlarged.
+bigsame() {
+  local n
+  convert "$1.png" -crop "$(($4 * S))x$(($5 * S))+$(($2 * S))+$(($3 * S))" +repage "$1.cut.png"
+  convert "$(enlarged "$6")" -crop "$(($4 * S))x$(($5 * S))+0+0" +repage "$1.want.png"
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels of ${4}x$5 at ($2, $3) differ from $(basename "$6") enlarged $S times"; return 1; }
+}
+# bigpaused NAME: the backdrop (but for the well, the preview and the value
+# boxes) with the PAUSED banner in the well, all enlarged.
+bigpaused() {
+  bigsame "$1" 229 162 167 45 "$BITMAPS/paused.bmp" || return 1
+  local holes=(-fill black -draw "rectangle $((218 * S)),0 $((418 * S - 1)),$((402 * S - 1))"
+               -draw "rectangle $((55 * S)),$((20 * S)) $((155 * S - 1)),$((120 * S - 1))"
+               -draw "rectangle $((527 * S)),$((20 * S)) $((607 * S - 1)),$((108 * S - 1))")
+  convert "$1.png" "${holes[@]}" "$1.cut.png"
+  convert "$(enlarged "$BITMAPS/backdrop.bmp")" "${holes[@]}" "$1.want.png"
+  local n
+  n=$(compare -metric AE "$1.cut.png" "$1.want.png" null: 2>&1)
+  [ "$n" = 0 ] || { echo "$n pixels outside the well differ from backdrop.bmp enlarged $S times"; return 1; }
+}
+# bigawait SECONDS NAME CHECK [ARGS...]: as await, at the scale.
+bigawait() { GRAB=biggrab await "$@"; }
+# black NAME X Y: pixel (X, Y) of the screen is black (NAME.px.png).
+black() {
+  import -window root -crop "1x1+$2+$3" "$1.px.png" 2>/dev/null && mogrify +repage "$1.px.png" &&
+    pixels "$1.px" 0 0 0,0,0
+}
+# bigchoose ROW [EXTRA]: Game, then that item, clicked on the enlarged bar.
+bigchoose() {
+  click "$((F_X + 12 * S))" "$((F_Y + 10 * S))"
+  see "bigmenu$1" "$((F_X + 3 * S))" "$((F_Y + 10 * S))" "$NAVY"
+  click "$((F_X + 30 * S))" "$((F_Y + (20 + 3 + $1 * 18 + 9 + ${2:-0}) * S))"
+}
+
+if [[ $case_name == game_scale* ]]; then
+  want=${case_name#game_scale}
+  [ "$want" = 3 ] && export PLAT_SCALE=3
+  PLAT_LOG="$work/log" SDL_AUDIODRIVER=dummy "$GAME" >out 2>err &
+  probe_pid=$!
+  G=$(window '.:Brixelfall:.       Version 1.1')
+  place "$want"
+  # The window is the game's frame at the scale: 1268 x 936 at twice.
+  [ "$M_W" = $((634 * S)) ] && [ "$M_H" = $((468 * S)) ] || fail "the window is ${M_W}x$M_H, not $((634 * S))x$((468 * S))"
+  # Play: the backdrop, every pixel repeated. Game > Pause Game, clicked on
+  # the enlarged menu bar: the banner in the well, the rest of the picture
+  # as it was. (The title's five seconds are the 1x cases' business: a
+  # screenshot this large may take longer on a busy machine.)
+  bigawait 30 play bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  bigchoose 2
+  bigawait 15 paused bigpaused
+  # Made larger, the window keeps the scale, the picture whole and centred on black.
+  xdotool windowsize "$G" $((634 * S + 200)) $((468 * S + 100))
+  place "$S"
+  bigawait 15 larger bigpaused
+  black larger "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the picture"
+  # Made smaller than the scale's picture, it takes the largest factor that fits.
+  small=$((want - 1))
+  xdotool windowsize "$G" $((634 * small + 50)) $((468 * small + 30))
+  place "$small"
+  bigawait 15 smaller bigpaused
+  # The Game menu on the smaller picture still chooses: Pause Game resumes.
+  bigchoose 2
+  bigawait 15 resumed bigsame 0 0 218 20 "$BITMAPS/backdrop.bmp"
+  bigchoose 2
+  bigawait 15 pausedagain bigpaused
+  # F11: fullscreen, the largest factor that fits the screen (3 on 2560 x
+  # 1600), centred; Alt+Enter: back to the window's size (and no menu opens
+  # for the Alt); then the same the other way round.
+  key F11
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
+  [ "$M_W" = 2560 ] && [ "$M_H" = 1600 ] || fail "fullscreen is ${M_W}x$M_H, not 2560x1600"
+  place 3
+  bigawait 15 fullscreen bigpaused
+  black fullscreen "$((F_X - 1))" "$((F_Y + 5))" || fail "no black left of the fullscreen picture"
+  key alt+Return
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
+  place "$small"
+  bigawait 15 windowed bigpaused
+  see nomenu "$((F_X + 3 * S))" "$((F_Y + 10 * S))" "$GREY"
+  key alt+Return
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" = 2560 ] && break; sleep 0.1; done
+  place 3
+  bigawait 15 fullagain bigpaused
+  key F11
+  for _ in $(seq 50); do geometry "$G" M; [ "$M_W" != 2560 ] && break; sleep 0.1; done
+  place "$small"
+  bigawait 15 windowedagain bigpaused
+  # Game > Quit from the enlarged menu ends the game.
+  bigchoose 5 8
+  ends 0
+  echo "ok ($case_name)"
+  exit 0
+fi
 
 if [[ $case_name == game_* ]]; then
   DEFAULT_TABLE="$(printf '?+Empty+1000+%.0s' 1 2 3 4 5 6 7 8 9 10)$(printf '%64s' '')"
@@ -296,12 +421,15 @@ fi
 # SDL's silent audio device, or none at all for the nosound case.
 audio=dummy
 [ "$case_name" = nosound ] && audio=none
-PLAT_LOG="$work/log" SDL_AUDIODRIVER=$audio "$probe" >out 2>err &
+# The controller_at_start case has a controller plugged in before the start.
+pad=0
+[ "$case_name" = controller_at_start ] && pad=1
+PROBE_PAD=$pad PLAT_LOG="$work/log" SDL_AUDIODRIVER=$audio "$probe" >out 2>err &
 probe_pid=$!
 expect ready
 W=$(window Probe)
 geometry "$W" M  # the SDL window: menu bar (20 px) above the client area
-grep -qE '^[0-9]+ start sdl display=1024x768$' <(head -1 log) || fail "the log does not start with start sdl"
+grep -qE "^[0-9]+ start sdl display=${screen%x24}\$" <(head -1 log) || fail "the log does not start with start sdl"
 # Where things are, in screen pixels: the File and Dialogs titles, rows of the File popup.
 FILE_X=$((M_X + 12)) DIALOGS_X=$((M_X + 50)) BAR_Y=$((M_Y + 10))
 HELLO_Y=$((M_Y + 32)) MORE_Y=$((M_Y + 50)) EXIT_Y=$((M_Y + 94))
@@ -471,6 +599,51 @@ sound|nosound)
   ends 0
   ;;
 close)
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+mouse_scaled)
+  # At 192 dpi the probe's window is twice its size: 800 x 640 (client
+  # area 400 x 300 and the bar, doubled). Clicks land on the client pixel
+  # they cover, the bar's titles at their doubled place.
+  [ "$M_W" = 800 ] && [ "$M_H" = 640 ] || fail "the window is ${M_W}x$M_H, not 800x640"
+  click "$((M_X + 101))" "$((M_Y + 40 + 141))";  expect "ldown 50 70"; expect "lup 50 70"
+  click "$((M_X + 799))" "$((M_Y + 639))" 3;     expect "rdown 399 299"
+  click "$((M_X + 24))" "$((M_Y + 20))"
+  see scaledmenu "$((M_X + 6))" "$((M_Y + 20))" "$NAVY"
+  key Escape Escape
+  # Made larger, the picture stays at twice, centred: (100, 50) further in.
+  xdotool windowsize "$W" 1000 740
+  for _ in $(seq 50); do geometry "$W" M; [ "$M_W" = 1000 ] && break; sleep 0.1; done
+  click "$((M_X + 100 + 101))" "$((M_Y + 50 + 40 + 141))";  expect "ldown 50 70"
+  # A click on the black around it reaches nobody: the next press the
+  # program gets is the one after it.
+  click "$((M_X + 50))" "$((M_Y + 300))"
+  click "$((M_X + 100 + 21))" "$((M_Y + 50 + 40 + 21))";  expect "ldown 10 10"
+  [ "$(grep -c '^ldown' out)" = 3 ] && ! grep -q ' 655[0-9][0-9] ' out || fail "a click on the black reached the program"
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+controller|controller_at_start)
+  # The probe's Pad menu works SDL's virtual controller: 1 plugs it in, 2 and
+  # 3 press and release B, 4 and 5 hold and release the D-pad's left, 6 and
+  # 7 push the left stick right and let it go back, 8 pulls it out. Its map:
+  # B Space, D-pad left Left and right Right, Start P.
+  [ "$case_name" = controller ] && { key alt+p 1; expect "plugged in"; }
+  key alt+p 2;  expect "command 402"; expect "keydown 32"; expect "char 32"
+  key alt+p 3;  expect "command 403"; expect "keyup 32"
+  # Held, a button repeats its key-down as a held key does.
+  key alt+p 4;  expect "command 404"; expect "keydown 37"; expect "keydown 37"; expect "keydown 37"
+  key alt+p 5;  expect "command 405"; expect "keyup 37"
+  # The left stick acts as the D-pad.
+  key alt+p 6;  expect "command 406"; expect "keydown 39"
+  key alt+p 7;  expect "command 407"; expect "keyup 39"
+  # Pulled out while B is held, B comes up; plugged in again, it works at once.
+  key alt+p 2;  expect "command 402"; expect "keydown 32"
+  key alt+p 8;  expect "command 408"; expect "keyup 32"
+  key alt+p 1;  expect "plugged in"
+  key alt+p 2;  expect "command 402"; expect "keydown 32"
+  key alt+p 3;  expect "command 403"; expect "keyup 32"
   "$xclose" "$W"; expect destroy
   ends 0
   ;;

@@ -1,9 +1,10 @@
 // embed_resources - turns the resource script into the program's resource table.
 //
 // Reads a script of lines "TYPE NUMBER PATH" ('#' starts a comment; TYPE is
-// BITMAP, ICON, MENU or WAVE; NUMBER 1..65535; PATH relative to the script's
-// folder) and writes a C++ source that holds every file as a byte array and
-// defines the plat::ResourceTable named on the command line. A file listed for
+// BITMAP, ICON, MENU, WAVE or CONTROLLER (a controller map); NUMBER 1..65535;
+// PATH relative to the script's folder) and writes a C++ source that holds
+// every file as a byte array and defines the plat::ResourceTable named on the
+// command line. A file listed for
 // several numbers is stored once. Optionally writes a make-style depfile so the
 // build reruns the tool when any listed file changes.
 //
@@ -39,6 +40,7 @@ const TypeName kTypes[] = {
     {"ICON", "Icon"},
     {"MENU", "Menu"},
     {"WAVE", "Wave"},
+    {"CONTROLLER", "ControllerMap"},
 };
 
 struct Entry {
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
         for (const TypeName& t : kTypes)
             if (typeWord == t.word) e.type = t.enumerator;
         if (e.type.empty())
-            Fail(where, "unknown resource type \"" + typeWord + "\" (BITMAP, ICON, MENU or WAVE)");
+            Fail(where, "unknown resource type \"" + typeWord +
+                            "\" (BITMAP, ICON, MENU, WAVE or CONTROLLER)");
         char* end = nullptr;
         errno = 0;
         e.number = std::strtol(numberWord.c_str(), &end, 10);
