@@ -191,10 +191,16 @@ TEST(Attributes, PenStylesAndWidths) {
         EXPECT_LE(set, c.max) << "style " << c.style;
     }
     SetPenStyle(0);
+    // The old pen stays selected elsewhere, so its deletion is deferred and
+    // its address cannot be handed to the new pen.
     plat::Pen* before = CurrentPen;
+    plat::Dc* holder = plat::CreateCompatibleDc(BackDc);
+    plat::Pen* holderPen = plat::SelectPen(holder, before);
     SetPenWidth(5);
     EXPECT_EQ(PenWidth, 5);
     EXPECT_NE(CurrentPen, before);
+    plat::SelectPen(holder, holderPen);
+    plat::DeleteDc(holder);
     MovePen(100, 200);
     DrawLineTo(200, 200);
     int rows = 0;
