@@ -74,6 +74,7 @@
 //    line N" on standard error and carry on, in every build type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plat.h"
@@ -163,6 +164,13 @@ int GetKey(int echo);
 // Reads a line up to Enter into buffer (NUL-terminated, without the Enter);
 // at most capacity - 1 characters are stored (see the choices above).
 void ReadLine(int echo, char* buffer, int capacity);
+// The same into a character array whose size the compiler knows:
+//   char name[20]; ReadLine(1, name);
+template <std::size_t N>
+void ReadLine(int echo, char (&buffer)[N]) {
+    static_assert(N > 0 && N <= 0x7FFFFFFF, "a line buffer of 1 to INT_MAX characters");
+    ReadLine(echo, buffer, int(N));
+}
 // Waits for a button message (MouseEvent 1); reports the world position
 // (untransformed) and the three button states, resetting released (2) ones.
 void WaitMouseClick(float& x, float& y, int& left, int& middle, int& right);
@@ -241,6 +249,8 @@ void SetPenWidth(int width);
 void SetFillStyle(int style);
 // An 8 x 8 user pattern, row by row; its colours are fixed when it is made.
 void SetFillPattern(const std::uint32_t values[64]);
+// The same from int colour values (0x00BBGGRR; the top byte is ignored).
+void SetFillPattern(const int values[64]);
 void SetDrawMode(int mode);  // mix mode, reduced mod 16
 void SetCopyMode(std::uint32_t rop);
 void SetBackground(int mode, std::uint32_t colour);  // mode 2 opaque, else transparent
