@@ -306,30 +306,20 @@ std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std
     return std::string(b.begin(), b.end());
 }
 
-TEST(MediaPictureFile, RefusesMalformedFilesWithTheErrorBoxAndStatusMinusOne) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"pixels shorter than the rows need", Bmp(4, 4, 24, 0, 0, 4 * 12 - 1)},
-        {"no pixels", Bmp(4, 4, 24, 0, 0, 0)},
-        {"width 0", Bmp(0, 4, 24, 0, 0, 64)},
-        {"negative width", Bmp(-4, 4, 24, 0, 0, 64)},
-        {"height 0", Bmp(4, 0, 24, 0, 0, 64)},
-        {"width 32768", Bmp(32768, 1, 1, 0, 0, 4096)},
-        {"height -40000", Bmp(1, -40000, 24, 0, 0, 64)},
-        {"a run-length stream that leaves the image", Bmp(4, 4, 8, 1, 0, 2048)},
-        {"300 colours", Bmp(4, 4, 8, 0, 300, 2048)},
-        {"headers cut short", Bmp(4, 4, 24, 0, 0, 48).substr(0, 30)},
-        {"an empty file", ""},
-    };
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Each file ends LoadPictureFile with the error box showing `text` and
+// status -1.
+void ExpectRefused(const std::vector<RefusedFile>& files, const std::string& text) {
     MediaEnv m;
-    const std::string box = "msgbox \"QRV Windows version 1\" \"Out of memory for writing bitmap\" icon=error";
+    const std::string box = "msgbox \"QRV Windows version 1\" \"" + text + "\" icon=error";
     int boxes = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile(m.Path("bad.bmp"), c.bytes);
+    for (const RefusedFile& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteFile(m.Path("bad.bmp"), f.bytes);
         Picture p;
         EXPECT_EXIT(LoadPictureFile(p, m.Path("bad.bmp").c_str()), ::testing::ExitedWithCode(255), "");
         EXPECT_EQ(mediatest::LogCount(m.env, box), ++boxes);
@@ -337,32 +327,36 @@ TEST(MediaPictureFile, RefusesMalformedFilesWithTheErrorBoxAndStatusMinusOne) {
     }
 }
 
+TEST(MediaPictureFile, RefusesMalformedFilesWithTheErrorBoxAndStatusMinusOne) {
+    ExpectRefused(
+        {
+            {"pixels shorter than the rows need", Bmp(4, 4, 24, 0, 0, 4 * 12 - 1)},
+            {"no pixels", Bmp(4, 4, 24, 0, 0, 0)},
+            {"width 0", Bmp(0, 4, 24, 0, 0, 64)},
+            {"negative width", Bmp(-4, 4, 24, 0, 0, 64)},
+            {"height 0", Bmp(4, 0, 24, 0, 0, 64)},
+            {"width 32768", Bmp(32768, 1, 1, 0, 0, 4096)},
+            {"height -40000", Bmp(1, -40000, 24, 0, 0, 64)},
+            {"a run-length stream that leaves the image", Bmp(4, 4, 8, 1, 0, 2048)},
+            {"300 colours", Bmp(4, 4, 8, 0, 300, 2048)},
+            {"headers cut short", Bmp(4, 4, 24, 0, 0, 48).substr(0, 30)},
+            {"an empty file", ""},
+        },
+        "Out of memory for writing bitmap");
+}
+
 // Files of a kind the reader does not read say so, and end as a refused file
 // does.
 TEST(MediaPictureFile, NamesAnUnsupportedCompressionOrDepth) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"depth 2", Bmp(4, 4, 2, 0, 0, 64)},
-        {"depth 0", Bmp(4, 4, 0, 0, 0, 64)},
-        {"JPEG inside", Bmp(4, 4, 24, 4, 0, 64)},
-        {"PNG inside", Bmp(4, 4, 32, 5, 0, 64)},
-        {"run-length 8 at 4 bits", Bmp(4, 4, 4, 1, 0, 64)},
-    };
-    MediaEnv m;
-    const std::string box = "msgbox \"QRV Windows version 1\" \"Could not read bitmap: its compression or "
-                            "bit depth is not supported\" icon=error";
-    int boxes = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile(m.Path("kind.bmp"), c.bytes);
-        Picture p;
-        EXPECT_EXIT(LoadPictureFile(p, m.Path("kind.bmp").c_str()), ::testing::ExitedWithCode(255), "");
-        EXPECT_EQ(mediatest::LogCount(m.env, box), ++boxes);
-        EXPECT_EQ(mediatest::LogCount(m.env, "exit 255"), boxes);
-    }
+    ExpectRefused(
+        {
+            {"depth 2", Bmp(4, 4, 2, 0, 0, 64)},
+            {"depth 0", Bmp(4, 4, 0, 0, 0, 64)},
+            {"JPEG inside", Bmp(4, 4, 24, 4, 0, 64)},
+            {"PNG inside", Bmp(4, 4, 32, 5, 0, 64)},
+            {"run-length 8 at 4 bits", Bmp(4, 4, 4, 1, 0, 64)},
+        },
+        "Could not read bitmap: its compression or bit depth is not supported");
 }
 
 // The pixels of a BMP file as ImageMagick reads them, 0x00BBGGRR, top row
