@@ -52,6 +52,12 @@ void WaitForOneClick() {
     float x = 0, y = 0;
     int left = 0, middle = 0, right = 0;
     while (left != 2 && middle != 2 && right != 2) WaitMouseClick(x, y, left, middle, right);
+    // Keys pressed while the screen waited had their messages taken by the
+    // wait, but their codes went into the key buffer. Left there, each code
+    // would be read for the next key message, and the controls would stay
+    // one press behind. The screen ends only with a click, so they are
+    // dropped: after it, every key acts once, at once.
+    KeyReadIndex = KeyWriteIndex;
 }
 
 }  // namespace

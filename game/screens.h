@@ -81,5 +81,7 @@ void ShowPaused();
 // The game-over cue (when the sound is on) and banner in an empty well.
 void ShowGameOver();
 // Waits until WaitMouseClick reports a released button (left, middle or
-// right); a click made before the call ends the wait at once.
+// right); a click made before the call ends the wait at once. Keys that
+// reached the key buffer meanwhile are dropped, so that the key messages
+// after the screen and the codes GetKey reads stay in step.
 void WaitForClick();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "plat.h"
+#include "core/bmp_codec.h"  // BMP files: the layer's one reader and writer
 
 #include <cstdarg>
 #include <memory>
@@ -116,19 +117,6 @@ DrawTarget TargetOf(Dc* dc);
 // rectangle here (the core passes it on to the backend for presentation).
 void NoteSurfaceWrite(Dc* dc, const Rect& r);
 
-// A BMP file (file header included) as a device bitmap; null when unusable.
-Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
-// A BMP file decoded with its top byte kept (alpha of 32-bit files without
-// masks; 0 otherwise): pixels 0xAARRGGBB, rows top to bottom. fileSize is
-// the number of bytes the file takes (its size field when that is
-// consistent), so files stored back to back can be walked. False when the
-// bytes are not a usable BMP file.
-struct BmpImage {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> argb;
-    std::size_t fileSize = 0;
-};
-bool DecodeBmpFile(const unsigned char* data, std::size_t size, BmpImage& out);
 
 struct WindowClassData {
     WindowClass wc;

@@ -24,6 +24,10 @@
 #include <functional>
 #include <string>
 
+namespace bmp {
+struct Layout;  // core/bmp_codec.h
+}
+
 namespace plat {
 
 // ---------------------------------------------------------------- basic types
@@ -53,8 +57,12 @@ struct Cursor;
 
 // ---------------------------------------------------------------- program entry
 
-// The table of resources compiled into a program (tools/embed_resources
-// generates it from the resource script).
+// The table of resources compiled into a program: each entry the bytes of
+// one file (a BMP file for a bitmap, BMP files back to back for an icon, the
+// menu text below for a menu, a RIFF WAVE file for a wave, the controller map
+// text for a controller map). A program may write the table by hand; the
+// project's embed_resources tool (tools/embed/embed_resources.cpp) generates
+// it from a resource script of lines "TYPE NUMBER PATH".
 enum class ResourceType : std::uint16_t {
     Bitmap = 2, Icon = 3, Menu = 4, Wave = 10,
     // The program's controller map: which key each button of a game
@@ -140,12 +148,24 @@ const unsigned char* FindResource(Instance* instance, ResourceType type, int id,
                                   std::size_t* size);
 // A bitmap resource (BMP file bytes) as a device bitmap, or null.
 Bitmap* LoadBitmapResource(Instance* instance, int id);
+// The bytes of a whole BMP file as a device bitmap, read as bitmap resources
+// are (the "BM" mark and one plane required; core/bmp_codec.h lists the
+// files read), or null.
+Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
 // An icon resource, or null. Icon resources hold one or more 32-bit BMP files
 // (alpha in the top byte) back to back, one per size.
 Icon* LoadIconResource(Instance* instance, int id);
 enum class StockIcon { Application };
 Icon* LoadStockIcon(StockIcon which);
-// A menu resource (text; see menu.h for the format), or null.
+// A menu resource, or null. Its text has one statement a line, keywords in
+// capitals, texts in double quotes (escapes \" \\ \t \n; '&' marks the
+// mnemonic), '#' starting a comment, a comma allowed between a text and its
+// number:
+//   POPUP "&Game"
+//       MENUITEM "&Restart Game", 40004
+//       SEPARATOR
+//   END
+// Malformed text gives null.
 Menu* LoadMenuResource(Instance* instance, int id);
 void DestroyMenu(Menu* menu);
 
@@ -367,7 +387,7 @@ struct BitmapInfoHeader {  // the 40-byte information header of a BMP file
     std::int32_t height = 0;  // > 0 bottom-up, < 0 top-down
     std::uint16_t planes = 1;
     std::uint16_t bitCount = 0;  // 1, 4, 8, 16, 24, 32
-    std::uint32_t compression = 0;  // 0 none, 3 bit fields
+    std::uint32_t compression = 0;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     std::uint32_t sizeImage = 0;
     std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
     std::uint32_t clrUsed = 0, clrImportant = 0;
@@ -379,10 +399,17 @@ struct BitmapInfo {
     RgbQuad colours[256];
 };
 // A device bitmap from device-independent pixels. `bits` holds `bitsSize`
-// bytes; rows are padded to 4 bytes. Null when the description is unusable
-// or the bits are too short.
+// bytes; rows are padded to 4 bytes, or, with compression 1 (8 bits) or 2
+// (4 bits), a run-length stream up to its end-of-bitmap mark. Null when the
+// description is unusable or the bits are too short.
 Bitmap* CreateDibBitmap(Dc* dc, const BitmapInfo& info, std::size_t colourCount,
                         const void* bits, std::size_t bitsSize);
+// A device bitmap from the pixels of a BMP file that bmp::Inspect described
+// (core/bmp_codec.h): `pixels` holds `size` bytes from the layout's pixel
+// offset. The pixels are decoded straight into the new bitmap. Null when they
+// do not match the layout or the bitmap is too large for the device.
+Bitmap* CreateBitmapFromLayout(const bmp::Layout& layout, const unsigned char* pixels,
+                               std::size_t size);
 // Reads `lines` scan lines from `start` (counted from the bottom) of `bmp` as
 // device-independent pixels in info.header's format (bitCount 1..32; for 8
 // bits and fewer the colour table is filled). Returns the number of lines

@@ -119,6 +119,12 @@ void SetFillPattern(const std::uint32_t values[64]) {
     plat::DeleteDc(memory);
 }
 
+void SetFillPattern(const int values[64]) {
+    std::uint32_t colours[64];
+    for (int i = 0; i < 64; ++i) colours[i] = std::uint32_t(values[i]);
+    SetFillPattern(colours);
+}
+
 void SetDrawMode(int mode) {
     mode = PositiveRemainder(mode, 16);
     // Mode 0 is not a mix mode: the platform refuses it, and DrawMode keeps

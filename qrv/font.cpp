@@ -95,12 +95,17 @@ void WriteStrokeText(const char* text) {
     // The device position taken as a world point: right while the world
     // window equals the device area.
     std::int64_t x = PenDeviceX;
-    const float y = float(MaxY - PenDeviceY);
+    const std::int32_t row = PenDeviceY;
+    const float y = float(MaxY - row);
     for (const char* p = text; *p != '\0'; ++p) {
         DrawStrokeChar(float(x), y, sx, sy, static_cast<unsigned char>(*p));
         x = ClampToInt(x + advance);
     }
+    // The strokes moved the pen; the text goes on from its own row, so the
+    // next call (or echoed key) starts where this one did. PenX, PenY and
+    // the back buffer's position stay where the last stroke ended.
     PenDeviceX = std::int32_t(x);
+    PenDeviceY = row;
 }
 
 void WriteSystemText(const char* text) {

@@ -11,19 +11,23 @@
 //    0 x 0) that draws nothing; nothing is reported.
 //  - FreePicture deletes the bitmap with the context and empties the record:
 //    a freed picture is never drawn again, and freeing it twice does nothing.
-//  - A BMP file is untrusted: bmpfile.cpp checks and decodes it, and every
-//    file it refuses (short data, impossible sizes, unsupported bit counts,
-//    compression, more than 256 colours) ends like a short read, with "Out
-//    of memory for writing bitmap" and status -1. The reader reads no more of
-//    a file than its header can use.
+//  - A BMP file is untrusted: the platform's codec (core/bmp_codec.h) checks
+//    it whole before anything is made, and the pixels are then decoded
+//    straight into the picture's bitmap. A file it refuses as short or
+//    damaged (impossible sizes, more than 256 colours, a run-length stream
+//    that leaves the image) ends like a short read, with "Out of memory for
+//    writing bitmap" and status -1; a kind it does not read (another bit
+//    count, JPEG or PNG compression, an unknown header) ends with "Could not
+//    read bitmap: its compression or bit depth is not supported" and status
+//    -1. The reader reads no more of a file than its header can use.
 //  - A saved file's pixel data is exactly its padded rows. A write or a
 //    close that fails (a full disk) ends with "Out of memory for writing
 //    bitmap", as a short write does; so does saving a freed picture.
 //  - LoadPictureFile with a name longer than PictureFileName holds fails as
 //    a file that cannot be opened, rather than opening a shortened name.
 //
-// Depends on: qrv.h (WorldToScreen, ShowError, the back buffer), bmpfile.h,
-// the platform layer.
+// Depends on: qrv.h (WorldToScreen, ShowError, the back buffer), the
+// platform layer and its BMP codec (core/bmp_codec.h).
 // Does not: scale or turn pictures (a transformation moves the point only).
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +36,7 @@
 #include <new>
 #include <vector>
 
-#include "bmpfile.h"
+#include "core/bmp_codec.h"
 #include "qrv.h"
 
 char PictureFileName[260] = {};
@@ -49,6 +53,12 @@ constexpr const char* OpenReadFailed = "Could not open file for reading bitmap";
 constexpr const char* OpenWriteFailed = "Could not open file for saving bitmap";
 constexpr const char* BitmapIoFailed = "Out of memory for writing bitmap";
 constexpr const char* CopyFailed = "Copypicture Error- no memory left";
+constexpr const char* BitmapKindUnsupported =
+    "Could not read bitmap: its compression or bit depth is not supported";
+
+// What the package reads: any header mark and plane count (neither is
+// tested), sides up to 32767, colour tables of up to 256 entries.
+bmp::Options PackageRules() { return bmp::Options{}; }
 
 constexpr std::uint32_t SaveFlags = plat::FileOverwritePrompt;                      // 0x0002
 constexpr std::uint32_t OpenFlags = plat::FileCreatePrompt | plat::FileHideReadOnly;  // 0x2004
@@ -75,65 +85,47 @@ void ResetPictureFileDialog(std::uint32_t flags) {
     ShowError(text, -1);
 }
 
-// Reads the BMP file PictureFileName names into `picture`.
+// Reads the BMP file PictureFileName names into `picture`: the file's bytes
+// (no more than its header can use), checked and described by the codec,
+// then decoded straight into the picture's bitmap, so the image is held once.
 void ReadPictureFile(Picture& picture) {
     std::FILE* file = std::fopen(PictureFileName, "rb");
     if (file == nullptr) ShowError(OpenReadFailed, -1);
 
     std::vector<std::uint8_t> bytes;
-    bmpfile::Image image;
+    bmp::Layout layout;
     try {
         // The headers first; they bound how much of the file is worth reading.
-        bytes.resize(bmpfile::FileHeaderSize + bmpfile::InfoHeaderSize);
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-            FailWithFile(file, BitmapIoFailed);
-        std::uint64_t wanted = bmpfile::FileBytesUsed(bytes.data(), bytes.size());
+        bytes.resize(bmp::FileHeaderSize + bmp::InfoHeaderSize);
+        const std::size_t head = std::fread(bytes.data(), 1, bytes.size(), file);
+        bytes.resize(head);
+        std::uint64_t wanted = bmp::FileBytesUsed(bytes.data(), bytes.size());
         if (std::fseek(file, 0, SEEK_END) != 0) FailWithFile(file, BitmapIoFailed);
         const long length = std::ftell(file);
-        if (length < 0 || std::fseek(file, long(bytes.size()), SEEK_SET) != 0)
-            FailWithFile(file, BitmapIoFailed);
+        if (length < 0 || std::fseek(file, long(head), SEEK_SET) != 0) FailWithFile(file, BitmapIoFailed);
         wanted = std::min<std::uint64_t>(wanted, std::uint64_t(length));
-        const std::size_t have = bytes.size();
-        if (wanted > have) {
+        if (wanted > head) {
             bytes.resize(std::size_t(wanted));
-            if (std::fread(bytes.data() + have, 1, bytes.size() - have, file) != bytes.size() - have)
+            if (std::fread(bytes.data() + head, 1, bytes.size() - head, file) != bytes.size() - head)
                 FailWithFile(file, BitmapIoFailed);
         }
-        if (bmpfile::ReadBmp(bytes.data(), bytes.size(), image) != bmpfile::Status::Ok)
-            FailWithFile(file, BitmapIoFailed);
     } catch (const std::bad_alloc&) {
         FailWithFile(file, BitmapIoFailed);
     }
-    bytes = {};
+    const bmp::Status status = bmp::Inspect(bytes.data(), bytes.size(), PackageRules(), layout);
+    if (status == bmp::Status::Unsupported) FailWithFile(file, BitmapKindUnsupported);
+    if (status != bmp::Status::Ok) FailWithFile(file, BitmapIoFailed);
 
-    // Hand the pixels to the device as 32-bit rows, bottom row first.
-    plat::BitmapInfo info;
-    info.header.width = image.width;
-    info.header.height = image.height;
-    info.header.planes = 1;
-    info.header.bitCount = 32;
-    info.header.compression = 0;
-    const std::size_t width = std::size_t(image.width);
-    const std::size_t height = std::size_t(image.height);
-    info.header.sizeImage = std::uint32_t(width * height * 4);
-    plat::Bitmap* bitmap = nullptr;
-    try {
-        std::vector<std::uint32_t> rows(width * height);
-        for (std::size_t y = 0; y < height; ++y)
-            std::memcpy(&rows[y * width], &image.pixels[(height - 1 - y) * width], width * 4);
-        image.pixels = {};
-        bitmap = plat::CreateDibBitmap(BackDc, info, 0, rows.data(), rows.size() * 4);
-    } catch (const std::bad_alloc&) {
-        FailWithFile(file, BitmapIoFailed);
-    }
+    plat::Bitmap* bitmap = plat::CreateBitmapFromLayout(layout, bytes.data() + layout.pixelsAt,
+                                                        bytes.size() - layout.pixelsAt);
     if (bitmap == nullptr) FailWithFile(file, BitmapIoFailed);
+    std::fclose(file);
 
     picture.context = plat::CreateCompatibleDc(BackDc);
     picture.bitmap = bitmap;
-    picture.width = image.width;
-    picture.height = image.height;
+    picture.width = layout.width;
+    picture.height = layout.height;
     plat::SelectBitmap(picture.context, bitmap);
-    std::fclose(file);
 }
 
 }  // namespace
@@ -179,7 +171,7 @@ int CopyPicture(float x1, float y1, float x2, float y2, Picture& picture) {
     const std::int64_t width = (dx2 > dx1 ? std::int64_t(dx2) - dx1 : std::int64_t(dx1) - dx2) + 1;
     const std::int64_t height = (dy2 > dy1 ? std::int64_t(dy2) - dy1 : std::int64_t(dy1) - dy2) + 1;
     plat::Bitmap* bitmap = nullptr;
-    if (width <= bmpfile::MaxDimension && height <= bmpfile::MaxDimension)
+    if (width <= bmp::MaxDimension && height <= bmp::MaxDimension)
         bitmap = plat::CreateCompatibleBitmap(BackDc, int(width), int(height));
     if (bitmap == nullptr) ShowError(CopyFailed, 0);
     picture.context = plat::CreateCompatibleDc(BackDc);
@@ -227,7 +219,7 @@ void SavePicture(const Picture& picture) {
     info.header.bitCount = std::uint16_t(bitCount);
     info.header.compression = 0;
     const std::uint64_t imageSize =
-        bmpfile::RowBytes(dims.width, bitCount) * std::uint64_t(std::max(dims.height, 0));
+        bmp::RowBytes(dims.width, bitCount) * std::uint64_t(std::max(dims.height, 0));
     info.header.sizeImage = std::uint32_t(imageSize);
     std::vector<std::uint8_t> fileBytes;
     try {
@@ -235,14 +227,14 @@ void SavePicture(const Picture& picture) {
         const int lines = plat::GetDibBits(picture.context, picture.bitmap, 0, dims.height,
                                            pixels.data(), pixels.size(), info);
         if (lines != dims.height) fail();
-        std::uint8_t table[bmpfile::MaxColours * 4] = {};
+        std::uint8_t table[bmp::MaxColours * 4] = {};
         for (std::size_t i = 0; i < colours; ++i) {
             table[4 * i] = info.colours[i].blue;
             table[4 * i + 1] = info.colours[i].green;
             table[4 * i + 2] = info.colours[i].red;
         }
-        fileBytes = bmpfile::WriteBmp(dims.width, dims.height, bitCount, table, colours,
-                                       pixels.data(), pixels.size());
+        fileBytes = bmp::WriteBmp(dims.width, dims.height, bitCount, table, colours,
+                                  pixels.data(), pixels.size());
     } catch (const std::bad_alloc&) {
         fail();
     }
@@ -254,8 +246,11 @@ void LoadPictureFile(Picture& picture, const char* fileName) {
     ResetPictureFileDialog(OpenFlags);
     if (fileName == nullptr) fileName = "";
     // A name that does not fit is not cut to some other file's name.
-    if (std::strlen(fileName) >= sizeof PictureFileName) ShowError(OpenReadFailed, -1);
-    std::snprintf(PictureFileName, sizeof PictureFileName, "%s", fileName);
+    const std::size_t length = std::strlen(fileName);
+    if (length >= sizeof PictureFileName) ShowError(OpenReadFailed, -1);
+    // The name may be PictureFileName itself (reloading the last file) or lie
+    // inside it: memmove copies overlapping bytes correctly.
+    std::memmove(PictureFileName, fileName, length + 1);
     ReadPictureFile(picture);
 }
 

@@ -12,13 +12,35 @@
 //   state.cpp window.cpp input.cpp mapping.cpp transform.cpp draw.cpp
 //   attributes.cpp diagnostics.cpp
 // Media (pictures and BMP files, fonts and text, markers):
-//   picture.cpp bmpfile.cpp font.cpp stroketext.cpp strokefont.cpp marker.cpp
+//   picture.cpp font.cpp stroketext.cpp strokefont.cpp marker.cpp
 // Runtime services (random numbers, time, ticks, sleep, sounds, quit, exit):
 //   runtime.cpp
 //
 // Each section's globals are defined in that section's files: state.cpp holds
 // those of the core (including FontNumber, StrokeCellWidth/Height and
 // CaretMetrics); picture.cpp, font.cpp and stroketext.cpp those of the media.
+//
+// How a program starts: main hands its resource table (the bitmaps, icon 104
+// and menu 111 it compiled in; {nullptr, 0} for none) and its entry function
+// to plat::RunProgram (plat.h), which starts the platform layer (the desktop,
+// or the scripted headless backend that PLAT_BACKEND=headless picks) and
+// calls the entry with the program's instance; the entry's result becomes
+// the exit status. The entry fills a QrvParams with that instance, calls
+// InitGraphics, draws, reads input, and ends in CloseGraphics (or any message
+// pump that meets the quit message):
+//
+//   static int Entry(plat::Instance* instance) {
+//       QrvParams params;
+//       params.Instance = instance;
+//       InitGraphics(params);
+//       MovePen(20, 40);
+//       WriteText("Hello");
+//       CloseGraphics();
+//       return 0;
+//   }
+//   int main(int argc, char** argv) {
+//       return plat::RunProgram(argc, argv, plat::ResourceTable{nullptr, 0}, Entry);
+//   }
 //
 // Depends on: the platform layer (plat.h) only.
 // Does not: know anything of the game; menu commands are handed to whatever
@@ -52,6 +74,7 @@
 //    line N" on standard error and carry on, in every build type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -143,6 +166,13 @@ int GetKey(int echo);
 // Reads a line up to Enter into buffer (NUL-terminated, without the Enter);
 // at most capacity - 1 characters are stored (see the choices above).
 void ReadLine(int echo, char* buffer, int capacity);
+// The same into a character array whose size the compiler knows:
+//   char name[20]; ReadLine(1, name);
+template <std::size_t N>
+void ReadLine(int echo, char (&buffer)[N]) {
+    static_assert(N > 0 && N <= 0x7FFFFFFF, "a line buffer of 1 to INT_MAX characters");
+    ReadLine(echo, buffer, int(N));
+}
 // Waits for a button message (MouseEvent 1); reports the world position
 // (untransformed) and the three button states, resetting released (2) ones.
 void WaitMouseClick(float& x, float& y, int& left, int& middle, int& right);
@@ -221,6 +251,8 @@ void SetPenWidth(int width);
 void SetFillStyle(int style);
 // An 8 x 8 user pattern, row by row; its colours are fixed when it is made.
 void SetFillPattern(const std::uint32_t values[64]);
+// The same from int colour values (0x00BBGGRR; the top byte is ignored).
+void SetFillPattern(const int values[64]);
 void SetDrawMode(int mode);  // mix mode, reduced mod 16
 void SetCopyMode(std::uint32_t rop);
 void SetBackground(int mode, std::uint32_t colour);  // mode 2 opaque, else transparent
@@ -262,7 +294,39 @@ void Trace(int level, const char* format, ...) __attribute__((format(printf, 2, 
 
 extern std::int32_t TraceLevel;  // start 0: nothing of level >= 0 is written
 
-// ================================================================ pictures (picture.cpp, bmpfile.cpp)
+// ================================================================ pictures (picture.cpp)
+//
+// BMP files that LoadPictureFile and OpenPictureFile read (the platform's BMP
+// codec checks each file whole before anything is made, and decodes it
+// straight into the picture's bitmap, so a picture costs its 32-bit pixels
+// plus the file's bytes while it loads):
+//  - the 12-byte OS/2 core header and the 40-byte information header with
+//    all its longer versions (52, 56, 108 and 124 bytes and any other size
+//    from 40 on); the "BM" mark and the planes field are not tested;
+//  - 1, 4 and 8 bits with a colour table of up to 256 entries (a shorter
+//    table ends where the pixel offset says the pixels begin);
+//  - 8-bit and 4-bit run-length compression (RLE8, RLE4), as ImageMagick
+//    writes by default for palette images of more than 16 colours: runs,
+//    literal runs, deltas, ends of line and the end of the bitmap; pixels the
+//    stream skips take colour 0 of the table;
+//  - 16 bits (5-5-5, or bit-field masks such as 5-6-5) and 32 bits (8-8-8,
+//    or masks), channels scaled to 0..255 (5 bits v as v << 3 | v >> 2, as
+//    ImageMagick reads them), and 24 bits;
+//  - bottom-up and top-down rows (top-down uncompressed only), widths and
+//    heights of 1 to 32767.
+// Refused with ShowError and status -1: a file that ends before its headers,
+// table or pixels, impossible sizes, more than 256 colours, or a run-length
+// stream that leaves the image ("Out of memory for writing bitmap"); other
+// bit counts, JPEG or PNG inside, or an unknown header ("Could not read
+// bitmap: its compression or bit depth is not supported").
+//
+// Files SavePicture writes: "BM", a 14-byte file header (file size, pixel
+// offset), the 40-byte information header (width, positive height, 1 plane,
+// the bit count, no compression, the image size, resolution and colour
+// counts 0), the colour table for 1, 4 and 8 bits (4 bytes per entry: blue,
+// green, red, 0), then the rows from the bottom up, each padded to a multiple
+// of 4 bytes. On the layer's 32-bit display that is a 32-bit file without a
+// table: pixel offset 54, 4 bytes per pixel (blue, green, red, 0).
 
 // A bitmap held in a memory device context of its own.
 struct Picture {
@@ -289,10 +353,11 @@ int CopyPicture(float x1, float y1, float x2, float y2, Picture& picture);
 // cannot be opened: ShowError "Could not open file for saving bitmap"; a
 // failed query or write: "Out of memory for writing bitmap"; status -1.
 void SavePicture(const Picture& picture);
-// Reads a BMP file (an untrusted one: see bmpfile.h for what is accepted).
-// A file that cannot be opened: ShowError "Could not open file for reading
-// bitmap"; a short read or a refused file: "Out of memory for writing
-// bitmap"; status -1.
+// Reads a BMP file (an untrusted one: the files read are listed above); the
+// name may be PictureFileName itself. A file that cannot be opened: ShowError
+// "Could not open file for reading bitmap"; a short read or a damaged file:
+// "Out of memory for writing bitmap"; a kind not read: "Could not read
+// bitmap: its compression or bit depth is not supported"; status -1.
 void LoadPictureFile(Picture& picture, const char* fileName);
 // Open dialog, then as LoadPictureFile.
 void OpenPictureFile(Picture& picture);

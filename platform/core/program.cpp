@@ -6,6 +6,8 @@
 #include "controller.h"
 #include "core.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +147,12 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
 Instance* MainInstance() { return State().started ? &State().instance : nullptr; }
 
 int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
+#ifdef __EMSCRIPTEN__
+    // A WebAssembly process inherits no file mode mask and starts with one
+    // that clears every permission bit; files it creates get the ones a
+    // desktop session gives.
+    ::umask(022);
+#endif
     Settings s;
     std::string error;
     std::unique_ptr<Backend> b;

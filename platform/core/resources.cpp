@@ -1,8 +1,12 @@
 // resources.cpp - the resource table of an instance: find, and load as a
 // bitmap, an icon or a menu.
 //
-// Depends on: raster's BMP decoding (BitmapFromBmpFile, DecodeBmpFile for the
-// icon files stored back to back), menu.cpp's ParseMenu.
+// Resource bitmaps and icon images are BMP files, read by bmp_codec with the
+// rules below: the "BM" mark and one plane required, sizes up to the device's
+// bitmap limits, a colour table longer than 256 entries read up to 256.
+//
+// Depends on: bmp_codec (Inspect, Decode), raster's CreateBitmapFromLayout,
+// menu.cpp's ParseMenu.
 #include "core.h"
 
 #include <cstdio>
@@ -19,7 +23,25 @@ ResourceState& State() {
     return *s;
 }
 
+bmp::Options ResourceRules(bool keepAlpha) {
+    bmp::Options o;
+    o.requireMark = true;
+    o.requireOnePlane = true;
+    o.maxSide = 1 << 16;
+    o.maxPixels = std::int64_t(1) << 28;
+    o.maxTableEntries = std::uint64_t(1) << 24;
+    o.clampLargeTable = true;
+    o.keepAlpha = keepAlpha;
+    return o;
+}
+
 }  // namespace
+
+Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size) {
+    bmp::Layout layout;
+    if (bmp::Inspect(data, size, ResourceRules(false), layout) != bmp::Status::Ok) return nullptr;
+    return CreateBitmapFromLayout(layout, data + layout.pixelsAt, size - layout.pixelsAt);
+}
 
 const unsigned char* FindResource(Instance* instance, ResourceType type, int id, std::size_t* size) {
     if (!instance) instance = MainInstance();
@@ -46,11 +68,16 @@ Icon* LoadIconResource(Instance* instance, int id) {
     const unsigned char* data = FindResource(instance, ResourceType::Icon, id, &size);
     if (!data) return nullptr;
     auto* icon = new Icon;
+    // Images stored back to back, each a whole file with its alpha.
     std::size_t pos = 0;
-    BmpImage image;
-    while (pos < size && DecodeBmpFile(data + pos, size - pos, image) && image.fileSize > 0) {
-        icon->images.push_back(Icon::Image{image.width, image.height, std::move(image.argb)});
-        pos += image.fileSize;
+    bmp::Layout layout;
+    while (pos < size && bmp::Inspect(data + pos, size - pos, ResourceRules(true), layout) == bmp::Status::Ok &&
+           layout.fileSize > 0) {
+        Icon::Image image{layout.width, layout.height, {}};
+        image.argb.resize(std::size_t(layout.width) * std::size_t(layout.height));
+        bmp::Decode(layout, data + pos + layout.pixelsAt, image.argb.data());
+        icon->images.push_back(std::move(image));
+        pos += layout.fileSize;
     }
     if (icon->images.empty()) {
         delete icon;

@@ -9,8 +9,9 @@
 // is the part of the outline whose pixel centres lie counter-clockwise (on
 // the screen) from the ray through the start point to the ray through the
 // end point; coinciding rays give the whole outline. A polygon's inside is
-// sampled at pixel centres, by the alternate or the winding rule, and its
-// outline is drawn with the pen as closed lines.
+// the polygon through its points' pixel centres, sampled at pixel centres by
+// the alternate or the winding rule; its outline is drawn with the pen as
+// closed lines through the same pixels, so the two meet without a gap.
 //
 // Boxes with left > right or top > bottom are taken in order. Pen and brush
 // both go through the mix mode; every pixel is written once by each.
@@ -246,10 +247,14 @@ bool Polygon(Dc* dc, const Point* points, int count) {
     if (!IsLive(ObjKind::Dc, dc) || !points || count < 2) return false;
     DrawScope cv(dc);
     if (!cv) return true;
+    // The outline runs through the points' pixels, that is through their
+    // centres; the inside is the polygon through those same centres, so that
+    // it meets a sloped outline without a gap. Straight edges keep the
+    // platform's rule (a rectangle's points 0 and 10 fill pixels 0 to 9).
     std::vector<double> xs(static_cast<std::size_t>(count)), ys(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        xs[std::size_t(i)] = points[i].x;
-        ys[std::size_t(i)] = points[i].y;
+        xs[std::size_t(i)] = points[i].x + 0.5;
+        ys[std::size_t(i)] = points[i].y + 0.5;
     }
     FillPolygon(cv, xs.data(), ys.data(), count, dc->polyFillMode == FillWinding,
                 InkOfBrush(dc->brush, dc), dc->rop2);

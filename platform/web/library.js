@@ -283,27 +283,35 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Once the program closes the file at `path` after writing it, the page
-  // offers it as a download.
+  // Once the program closes the file at `path` after writing it, or renames
+  // a file it wrote over it (a file replaced whole is written beside its
+  // name and renamed), the page offers it as a download.
   plat_web_download_on_close: function(path) {
     var file = UTF8ToString(path);
     try { FS.mkdirTree(file.replace(/\/[^\/]*$/, '')); } catch (err) {}
     if (!Module['downloads']) {
       Module['downloads'] = {};
+      var offer = function(name) {
+        if (!name || !Module['downloads'][name]) return;
+        delete Module['downloads'][name];
+        var blob = new Blob([FS.readFile(name)], { type: 'application/octet-stream' });
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(blob);
+        a.download = name.replace(/^.*\//, '');
+        document.body.appendChild(a);
+        a.click();
+        setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+      };
       var close = FS.close;
       FS.close = function(stream) {
         var result = close.apply(this, arguments);
-        var name = stream.path;
-        if (name && Module['downloads'][name] && (stream.flags & 3)) {
-          delete Module['downloads'][name];
-          var blob = new Blob([FS.readFile(name)], { type: 'application/octet-stream' });
-          var a = document.createElement('a');
-          a.href = URL.createObjectURL(blob);
-          a.download = name.replace(/^.*\//, '');
-          document.body.appendChild(a);
-          a.click();
-          setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
-        }
+        if (stream.flags & 3) offer(stream.path);
+        return result;
+      };
+      var rename = FS.rename;
+      FS.rename = function(oldPath, newPath) {
+        var result = rename.apply(this, arguments);
+        offer(FS.lookupPath(newPath).path);
         return result;
       };
     }

@@ -20,12 +20,16 @@ namespace {
 // Margins for a run three or four times as long. A game that nested every new game
 // inside the old one would add stack frames per game, and kept state would
 // add memory per game or per key.
-// The flood's peak is the backlog of queued messages, which differs a little
-// from flood to flood with the state the game is in; lost blocks are the
-// leak sanitizer's to find at the end.
+// The flood's peak is the backlog of queued messages, which differs from
+// flood to flood with the state the game is in (the keys after each click
+// screen act, so each flood plays its own games), and the longer run's peak
+// is the largest of its three floods: up to about 5 MB above a single one
+// with the sanitizers. A growth per key would add more than 8 MB over the
+// 120,000 keys of the two further floods once it passed 70 bytes a key; lost
+// blocks are the leak sanitizer's to find at the end.
 constexpr long kStackMarginKb = 32;
 constexpr long kRssMarginKb = 2 * 1024;
-constexpr long kFloodRssMarginKb = 4 * 1024;
+constexpr long kFloodRssMarginKb = 8 * 1024;
 
 std::string GamesScript(long endMs, long quitMs) {
     e2e::Script s;
@@ -68,9 +72,13 @@ e2e::Run Long(const std::string& script) {
     e2e::Game g;
     g.Env("PLAT_TIMEOUT_MS", "1000000000");
     // A small quarantine of freed memory, so that the address sanitizer's own
-    // keeping of freed blocks does not pass for growth.
+    // keeping of freed blocks does not pass for growth; and no release of
+    // free memory to the system, which the sanitizer does every few seconds
+    // of wall time: the peak then depends on the program alone, not on how
+    // fast the machine ran it.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    g.Env("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "quarantine_size_mb=1");
+    g.Env("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") +
+                              "quarantine_size_mb=1:allocator_release_to_os_interval_ms=-1");
     auto r = g.Play(script, 110);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.TimeOf("timeout"), -1);

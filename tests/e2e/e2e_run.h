@@ -42,8 +42,9 @@ struct Run {
     std::filesystem::path dir;
     std::vector<std::string> log;
     std::string out, err;
-    // Resources of the process: its peak resident memory (from the kernel at
-    // its end) and the largest stack it had, sampled from /proc while it ran.
+    // Resources of the game's process: its peak resident memory (VmHWM) and
+    // the largest stack it had, sampled from /proc while it ran, from its
+    // exec on.
     long peakRssKb = 0;
     long peakStackKb = 0;
 
@@ -117,8 +118,13 @@ private:
         WriteFile(dir / "script.txt", script);
         Run r;
         r.dir = dir;
+        // Closed by the child's exec: from then on /proc shows the game
+        // itself, not the copy of this process that fork made.
+        int execPipe[2] = {-1, -1};
+        if (pipe2(execPipe, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
         pid_t pid = fork();
         if (pid == 0) {
+            close(execPipe[0]);
             if (chdir(dir.c_str()) != 0) _exit(126);
             int in = open("/dev/null", O_RDONLY);
             int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -140,6 +146,10 @@ private:
             execl(exe, exe, static_cast<char*>(nullptr));
             _exit(127);
         }
+        close(execPipe[1]);
+        for (char c; read(execPipe[0], &c, 1) > 0;) {
+        }
+        close(execPipe[0]);
         int st = 0;
         struct rusage usage {};
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wallSeconds);
@@ -151,9 +161,14 @@ private:
                 break;
             }
             r.peakStackKb = std::max(r.peakStackKb, StatusKb(pid, "VmStk:"));
+            r.peakRssKb = std::max(r.peakRssKb, StatusKb(pid, "VmHWM:"));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        r.peakRssKb = usage.ru_maxrss;
+        // The kernel's figure at the end also counts the pages the child
+        // shared with this process between fork and exec (this process
+        // holds the logs of earlier runs), so it serves only when no sample
+        // was taken.
+        if (r.peakRssKb == 0) r.peakRssKb = usage.ru_maxrss;
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
         std::istringstream log(ReadFile(dir / "events.log"));
         for (std::string line; std::getline(log, line);) r.log.push_back(line);

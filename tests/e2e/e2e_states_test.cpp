@@ -1,6 +1,6 @@
 // The game's states from outside: pause and resume, garbage after a pause,
 // quit and restart from a pause, the table and About screens from inside
-// the gravity wait, sound off, minimising. All with the default seed: the
+// the gravity wait and the keys after them, sound off, minimising. All with the default seed: the
 // first piece is an O in column 1, entering at 5000 ms and falling one row a
 // second; then an S in column 2, an I in column 7, a Z.
 #include "e2e_game.h"
@@ -313,6 +313,76 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"table_from_pause", 40001, e2e::kHighScoresBanner, true, 12000, 11900, 12100, 19},
         ScreenCase{"about_from_pause", 40002, e2e::kAboutBanner, true, 12000, 11900, 12100, 19}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The columns the falling piece's blocks stand in.
+std::set<int> Columns(const testsupport::Image& img) {
+    std::set<int> out;
+    for (auto [c, r] : e2e::Blocks(img)) out.insert(c);
+    return out;
+}
+
+struct KeysAroundAScreen {
+    const char* name;
+    int command;
+    const char* left;   // script events that shift the piece
+    const char* right;
+};
+
+class E2eKeysAfterAScreen : public ::testing::TestWithParam<KeysAroundAScreen> {};
+
+// Keys pressed while a click screen is up (during its delay and during the
+// click wait) do not put the keys after it one behind: after the click, each
+// key acts exactly once, at once.
+TEST_P(E2eKeysAfterAScreen, EveryKeyActsOnceAtOnceAfterTheClick) {
+    const KeysAroundAScreen& c = GetParam();
+    e2e::Script s;
+    s.At(6500, "menu " + std::to_string(c.command));
+    s.At(7000, c.left);   // during the two-second delay
+    s.At(9000, c.left);   // during the click wait
+    s.At(9100, c.right);
+    s.At(12000, "click 300 200");
+    s.At(12300, c.right);
+    s.At(12400, "snapshot one");
+    s.At(12500, c.right);
+    s.At(12600, "snapshot two");
+    s.At(12700, c.left);
+    s.At(12800, "snapshot three");
+    s.At(13000, "menu 40003");
+    e2e::Game g;
+    auto r = g.Play(s.Text());
+    EXPECT_EQ(r.status, 0);
+    // The O came down in columns 1 and 2.
+    EXPECT_EQ(Columns(e2e::Snap(r, "one")), (std::set<int>{2, 3}));
+    EXPECT_EQ(Columns(e2e::Snap(r, "two")), (std::set<int>{3, 4}));
+    EXPECT_EQ(Columns(e2e::Snap(r, "three")), (std::set<int>{2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, E2eKeysAfterAScreen,
+    ::testing::Values(KeysAroundAScreen{"table_arrows", 40001, "key left", "key right"},
+                      KeysAroundAScreen{"about_arrows", 40002, "key left", "key right"},
+                      KeysAroundAScreen{"table_digits", 40001, "type 4", "type 6"},
+                      KeysAroundAScreen{"about_digits", 40002, "type 4", "type 6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Many keys typed during the table do not hold back the quit key after it.
+TEST(E2eStates, KeysTypedDuringTheTableDoNotDelayTheQuitKey) {
+    e2e::Script s;
+    s.At(6500, "menu 40001");
+    for (int i = 0; i < 200; ++i) s.At(9000 + 5 * i, i % 2 ? "key left" : "type x");
+    s.At(12000, "click 300 200");
+    s.At(12300, "key q");
+    s.At(20000, "menu 40003");
+    e2e::Game g;
+    auto r = g.Play(s.Text());
+    EXPECT_EQ(r.status, 0);
+    // The quit ends the game when the gravity step it came in is over (the
+    // first one after the click); a held-back key would wait for the menu's
+    // quit at 20000.
+    const long exitAt = ExitTime(r);
+    EXPECT_GE(exitAt, 12300);
+    EXPECT_LT(exitAt, 12300 + 1000 + 100);
+}
 
 TEST(E2eStates, SoundOffSilencesTheCuesUntilSoundOn) {
     e2e::Script s;

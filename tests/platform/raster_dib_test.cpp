@@ -264,7 +264,7 @@ TEST(RasterBmpFile, ReadsFilesAndRefusesEveryTruncation) {
     bad[0] = 'X';
     EXPECT_EQ(BitmapFromBmpFile(bad.data(), bad.size()), nullptr);
     bad = file;
-    bad[14] = 12;  // the old 12-byte header
+    bad[14] = 20;  // a 20-byte header, which no reader version has
     EXPECT_EQ(BitmapFromBmpFile(bad.data(), bad.size()), nullptr);
     bad = file;
     bad[21] = 0x7F;  // a width that the bytes cannot hold
@@ -285,12 +285,18 @@ TEST(RasterBmpFile, LongerHeaderColourTableAndAlpha) {
     auto two = BmpFile(1, 1, 32, 40, {}, {1, 2, 3, 0xFF});
     std::vector<unsigned char> both = one;
     both.insert(both.end(), two.begin(), two.end());
-    BmpImage img;
-    ASSERT_TRUE(DecodeBmpFile(both.data(), both.size(), img));
-    EXPECT_EQ(img.argb[0], 0x801E140Au);
-    EXPECT_EQ(img.fileSize, one.size());
-    ASSERT_TRUE(DecodeBmpFile(both.data() + img.fileSize, both.size() - img.fileSize, img));
-    EXPECT_EQ(img.argb[0], 0xFF030201u);
+    bmp::Options icons;
+    icons.keepAlpha = true;
+    bmp::Layout layout;
+    ASSERT_EQ(bmp::Inspect(both.data(), both.size(), icons, layout), bmp::Status::Ok);
+    EXPECT_EQ(layout.fileSize, one.size());
+    std::uint32_t argb = 0;
+    bmp::Decode(layout, both.data() + layout.pixelsAt, &argb);
+    EXPECT_EQ(argb, 0x801E140Au);
+    const std::size_t next = layout.fileSize;
+    ASSERT_EQ(bmp::Inspect(both.data() + next, both.size() - next, icons, layout), bmp::Status::Ok);
+    bmp::Decode(layout, both.data() + next + layout.pixelsAt, &argb);
+    EXPECT_EQ(argb, 0xFF030201u);
     Bitmap* d = BitmapFromBmpFile(one.data(), one.size());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->px[0], 0x1E140Au);
@@ -315,10 +321,13 @@ TEST(RasterBmpFile, DamagedHeadersNeverReadOutside) {
         }
         if (round % 3 == 0) f[30] = 3;  // bit fields, with whatever masks follow
         if (round % 5 == 0) f.resize(next() % f.size());
-        BmpImage img;
-        if (DecodeBmpFile(f.data(), f.size(), img)) {
-            EXPECT_EQ(img.argb.size(), std::size_t(img.width) * std::size_t(img.height));
-            EXPECT_LE(img.fileSize, f.size());
+        bmp::Image img;
+        if (bmp::ReadBmp(f.data(), f.size(), img) == bmp::Status::Ok) {
+            EXPECT_EQ(img.pixels.size(), std::size_t(img.width) * std::size_t(img.height));
+        }
+        bmp::Layout layout;
+        if (bmp::Inspect(f.data(), f.size(), bmp::Options{}, layout) == bmp::Status::Ok) {
+            EXPECT_LE(layout.fileSize, f.size());
         }
         if (Bitmap* b = BitmapFromBmpFile(f.data(), f.size())) DeleteBitmap(b);
     }

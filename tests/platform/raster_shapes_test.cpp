@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 using namespace plat;
 using namespace rastertest;
@@ -231,6 +232,32 @@ TEST(RasterPolygon, SquareFillsItsInsideAndOutlineClosesIt) {
     EXPECT_EQ(R(both.InkBox()), R(2, 2, 13, 13));
     EXPECT_EQ(both.Count(Black), 40);  // every vertex drawn once
     EXPECT_EQ(both.Count(Blue), 81);
+}
+
+// The inside meets sloped edges of the outline: in every row, the pixels
+// from the leftmost to the rightmost drawn one are all drawn (the shapes are
+// convex), by pen or by brush.
+TEST(RasterPolygon, TheInsideMeetsSlopedEdgesWithoutAGap) {
+    const std::vector<std::vector<Point>> shapes = {
+        {{10, 10}, {30, 10}, {10, 30}},           // 45 degrees
+        {{3, 3}, {36, 9}, {12, 37}},              // shallow and steep
+        {{20, 2}, {37, 20}, {20, 37}, {2, 20}},   // a diamond
+        {{5, 30}, {35, 4}, {38, 12}},             // a thin sliver
+    };
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        MemDc m(40, 40);
+        m.UsePen(PenSolid, 1, Red);
+        m.UseBrush(CreateSolidBrush(Blue));
+        Polygon(m.dc, shapes[k].data(), int(shapes[k].size()));
+        int gaps = 0;
+        for (int y = 0; y < 40; ++y) {
+            int left = 40, right = -1;
+            for (int x = 0; x < 40; ++x)
+                if (m.At(x, y) != White) left = std::min(left, x), right = std::max(right, x);
+            for (int x = left; x <= right; ++x) gaps += m.At(x, y) == White;
+        }
+        EXPECT_EQ(gaps, 0) << "shape " << k << "\n" << m.Picture();
+    }
 }
 
 TEST(RasterFloodFill, StopsAtTheBorder) {

@@ -172,6 +172,19 @@ TEST(Attributes, AUserPatternHoldsItsOwnColours) {
     EXPECT_EQ(CountColour({48, 16, 56, 24}, Green), 64);
 }
 
+// The pattern given as int colour values, as a program writes it.
+TEST(Attributes, AUserPatternFromIntValues) {
+    CoreEnv q;
+    int pattern[64];
+    for (int i = 0; i < 64; ++i) pattern[i] = (i % 3 == 0 ? -1 : i * 0x010203);  // -1: top byte set, white
+    SetFillPattern(pattern);
+    EXPECT_EQ(FillStyle, 99);
+    FillDevice(16, 16, 32, 32);
+    for (int y = 16; y < 32; ++y)
+        for (int x = 16; x < 32; ++x)
+            ASSERT_EQ(Back(x, y), std::uint32_t(pattern[(y % 8) * 8 + x % 8]) & 0xFFFFFF) << x << ", " << y;
+}
+
 TEST(Attributes, PenStylesAndWidths) {
     CoreEnv q;
     SetColour(Blue);
@@ -191,10 +204,16 @@ TEST(Attributes, PenStylesAndWidths) {
         EXPECT_LE(set, c.max) << "style " << c.style;
     }
     SetPenStyle(0);
+    // The old pen stays selected elsewhere, so its deletion is deferred and
+    // its address cannot be handed to the new pen.
+    plat::Pen* before = CurrentPen;
+    plat::Dc* holder = plat::CreateCompatibleDc(BackDc);
+    plat::Pen* holderPen = plat::SelectPen(holder, before);
     SetPenWidth(5);
     EXPECT_EQ(PenWidth, 5);
-    // The pen is made anew (the old one is freed, so its address may come
-    // back): the line drawn with it is five rows thick.
+    EXPECT_NE(CurrentPen, before);
+    plat::SelectPen(holder, holderPen);
+    plat::DeleteDc(holder);
     MovePen(100, 200);
     DrawLineTo(200, 200);
     int rows = 0;

@@ -312,6 +312,20 @@ TEST(Draw, PolygonRepaintTakesInItsRightColumnAndBottomRow) {
     EXPECT_EQ(OnScreen(35, Row(100)), Red);
 }
 
+// With pen and brush of one colour, a solid triangle is solid: no pixel
+// between the fill and the sloped edge stays white.
+TEST(Draw, ASolidTriangleHasNoGapAlongItsSlopedEdge) {
+    CoreEnv q;
+    SetColour(Red);
+    SetFillStyle(7);
+    const float v[] = {10, 30, 30, 30, 10, 10};  // the edge runs from (30, Row(30)) to (10, Row(10))
+    DrawPolygon(v, 6, 1);
+    int white = 0;
+    for (int y = Row(30); y <= Row(10); ++y)
+        for (int x = 10; x <= 30 - (y - Row(30)); ++x) white += Back(x, y) != Red;
+    EXPECT_EQ(white, 0);
+}
+
 TEST(Draw, FloodFillStopsAtTheBorderColour) {
     CoreEnv q;
     SetColour(Blue);

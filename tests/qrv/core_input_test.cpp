@@ -123,6 +123,14 @@ TEST(Input, ReadLineWithBackspaceAndEcho) {
     EXPECT_EQ(plat::GetCurrentPosition(BackDc).x, PenDeviceX);
 }
 
+// The form without a capacity takes the array's own size.
+TEST(Input, ReadLineIntoAnArrayTakesItsSize) {
+    CoreEnv q("10 type abcdefgh\n20 key enter\n");
+    char line[5];
+    ReadLine(0, line);
+    EXPECT_STREQ(line, "abcd");
+}
+
 TEST(Input, ReadLineBackspaceMovesBackAlsoWithoutEcho) {
     CoreEnv q("10 type xy\n20 key backspace\n30 key backspace\n40 key backspace\n50 key enter\n");
     MovePen(50, 200);

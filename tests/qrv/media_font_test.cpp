@@ -394,6 +394,34 @@ TEST(MediaStrokeFont, WritingAdvancesByTheScaledCellAndKeepsTheRow) {
     EXPECT_EQ(InBack(column, MaxY - 200 - 19), White);
 }
 
+// Each call starts on the row the pen is on, wherever the last stroke of the
+// text before ended: four "|" (whose stroke ends at the top of the cell)
+// stand side by side, not as a rising staircase, and so does every glyph.
+TEST(MediaStrokeFont, EveryWriteStartsOnTheSameRow) {
+    MediaEnv m;
+    UseOurStrokeFont(m);
+    SelectFont(-1);
+    MovePen(100, 200);
+    const int row = PenDeviceY;
+    for (int i = 0; i < 4; ++i) {
+        WriteText("|");
+        EXPECT_EQ(PenDeviceY, row) << "after " << i + 1;
+    }
+    // Every "|" spans the same rows: from y -1 up to 9 of its cell.
+    for (int i = 0; i < 4; ++i) {
+        const int column = 103 + 8 * i;
+        EXPECT_EQ(InBack(column, row + 1), Black) << i;
+        EXPECT_EQ(InBack(column, row - 9), Black) << i;
+        EXPECT_EQ(InBack(column, row - 10), White) << i;
+    }
+    for (int c = 33; c < 127; ++c) {
+        MovePen(100, 300);
+        const char text[2] = {char(c), 0};
+        WriteText(text);
+        EXPECT_EQ(PenDeviceY, MaxY - 300) << "after " << text;
+    }
+}
+
 TEST(MediaStrokeFont, AZeroDivisorInTheScaleIsSurvived) {
     MediaEnv m;
     UseOurStrokeFont(m);

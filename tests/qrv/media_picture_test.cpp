@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bmpfile.h"
+#include "core/bmp_codec.h"
 #include "media_env.h"
 
 namespace {
@@ -38,7 +38,7 @@ const std::vector<std::uint8_t>& TestBitmapFile() {
                 const plat::Colour c = TestColour(x, y);
                 rows.insert(rows.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 0});
             }
-        return bmpfile::WriteBmp(20, 20, 32, nullptr, 0, rows.data(), rows.size());
+        return bmp::WriteBmp(20, 20, 32, nullptr, 0, rows.data(), rows.size());
     }();
     return file;
 }
@@ -309,37 +309,202 @@ std::string Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std
     return std::string(b.begin(), b.end());
 }
 
-TEST(MediaPictureFile, RefusesMalformedFilesWithTheErrorBoxAndStatusMinusOne) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"pixels shorter than the rows need", Bmp(4, 4, 24, 0, 0, 4 * 12 - 1)},
-        {"no pixels", Bmp(4, 4, 24, 0, 0, 0)},
-        {"width 0", Bmp(0, 4, 24, 0, 0, 64)},
-        {"negative width", Bmp(-4, 4, 24, 0, 0, 64)},
-        {"height 0", Bmp(4, 0, 24, 0, 0, 64)},
-        {"width 32768", Bmp(32768, 1, 1, 0, 0, 4096)},
-        {"height -40000", Bmp(1, -40000, 24, 0, 0, 64)},
-        {"depth 2", Bmp(4, 4, 2, 0, 0, 64)},
-        {"depth 0", Bmp(4, 4, 0, 0, 0, 64)},
-        {"run-length compressed", Bmp(4, 4, 8, 1, 0, 2048)},
-        {"300 colours", Bmp(4, 4, 8, 0, 300, 2048)},
-        {"headers cut short", Bmp(4, 4, 24, 0, 0, 48).substr(0, 30)},
-        {"an empty file", ""},
-    };
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Each file ends LoadPictureFile with the error box showing `text` and
+// status -1.
+void ExpectRefused(const std::vector<RefusedFile>& files, const std::string& text) {
     MediaEnv m;
-    const std::string box = "msgbox \"QRV Windows version 1\" \"Out of memory for writing bitmap\" icon=error";
+    const std::string box = "msgbox \"QRV Windows version 1\" \"" + text + "\" icon=error";
     int boxes = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile(m.Path("bad.bmp"), c.bytes);
+    for (const RefusedFile& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteFile(m.Path("bad.bmp"), f.bytes);
         Picture p;
         EXPECT_EXIT(LoadPictureFile(p, m.Path("bad.bmp").c_str()), ::testing::ExitedWithCode(255), "");
         EXPECT_EQ(mediatest::LogCount(m.env, box), ++boxes);
         EXPECT_EQ(mediatest::LogCount(m.env, "exit 255"), boxes);
     }
+}
+
+TEST(MediaPictureFile, RefusesMalformedFilesWithTheErrorBoxAndStatusMinusOne) {
+    ExpectRefused(
+        {
+            {"pixels shorter than the rows need", Bmp(4, 4, 24, 0, 0, 4 * 12 - 1)},
+            {"no pixels", Bmp(4, 4, 24, 0, 0, 0)},
+            {"width 0", Bmp(0, 4, 24, 0, 0, 64)},
+            {"negative width", Bmp(-4, 4, 24, 0, 0, 64)},
+            {"height 0", Bmp(4, 0, 24, 0, 0, 64)},
+            {"width 32768", Bmp(32768, 1, 1, 0, 0, 4096)},
+            {"height -40000", Bmp(1, -40000, 24, 0, 0, 64)},
+            {"a run-length stream that leaves the image", Bmp(4, 4, 8, 1, 0, 2048)},
+            {"300 colours", Bmp(4, 4, 8, 0, 300, 2048)},
+            {"headers cut short", Bmp(4, 4, 24, 0, 0, 48).substr(0, 30)},
+            {"an empty file", ""},
+        },
+        "Out of memory for writing bitmap");
+}
+
+// Files of a kind the reader does not read say so, and end as a refused file
+// does.
+TEST(MediaPictureFile, NamesAnUnsupportedCompressionOrDepth) {
+    ExpectRefused(
+        {
+            {"depth 2", Bmp(4, 4, 2, 0, 0, 64)},
+            {"depth 0", Bmp(4, 4, 0, 0, 0, 64)},
+            {"JPEG inside", Bmp(4, 4, 24, 4, 0, 64)},
+            {"PNG inside", Bmp(4, 4, 32, 5, 0, 64)},
+            {"run-length 8 at 4 bits", Bmp(4, 4, 4, 1, 0, 64)},
+        },
+        "Could not read bitmap: its compression or bit depth is not supported");
+}
+
+// The pixels of a BMP file as ImageMagick reads them, 0x00BBGGRR, top row
+// first.
+std::vector<plat::Colour> MagickPixels(MediaEnv& m, const std::string& bmp, int width, int height) {
+    const std::string rgb = m.Path("magick.rgb");
+    const std::string command = "convert '" + bmp + "' -depth 8 'rgb:" + rgb + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string bytes = ReadFile(rgb);
+    std::vector<plat::Colour> out;
+    if (bytes.size() != std::size_t(width) * std::size_t(height) * 3) return out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+        out.push_back(plat::MakeColour(std::uint8_t(bytes[i]), std::uint8_t(bytes[i + 1]), std::uint8_t(bytes[i + 2])));
+    return out;
+}
+
+std::vector<plat::Colour> PicturePixels(const Picture& p) {
+    std::vector<plat::Colour> out;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) out.push_back(plat::GetPixel(p.context, x, y));
+    return out;
+}
+
+// Run-length files (ImageMagick's default for palette images), OS/2 core
+// headers and 16-bit files load with the pixels ImageMagick reads from them.
+TEST(MediaPictureFile, ReadsRunLengthCoreAndSixteenBitFilesAsImageMagickDoes) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+    MediaEnv m;
+    // 37 x 9 (rows of odd length) in 24 or 12 colours, in runs of three.
+    constexpr int W = 37, H = 9;
+    auto source = [&](const std::string& name, int colours) {
+        std::string ppm = "P6 37 9 255\n";
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int k = (x / 3 + y) % colours;
+                ppm += char(37 * k + 11);
+                ppm += char(255 - 21 * k);
+                ppm += char((k * 97) & 0xFF);
+            }
+        WriteFile(m.Path(name), ppm);
+        return m.Path(name);
+    };
+    const std::string many = source("many.ppm", 24), few = source("few.ppm", 12);
+    struct Case {
+        const char* name;
+        const std::string* from;
+        const char* options;
+        std::uint32_t infoSize;
+        std::uint16_t bits;
+        std::uint32_t compression;
+    };
+    const Case cases[] = {
+        {"8-bit palette, the default: run-length 8", &many, "-type Palette", 124, 8, 1},
+        {"run-length 8, BMP3", &many, "-type Palette -compress RLE -define bmp:format=bmp3", 40, 8, 1},
+        {"core header, 4 bits", &few, "-type Palette -define bmp:format=bmp2", 12, 4, 0},
+        {"core header, 8 bits", &many, "-type Palette -define bmp:format=bmp2", 12, 8, 0},
+        {"core header, 24 bits", &many, "-type TrueColor -define bmp:format=bmp2", 12, 24, 0},
+        {"16 bits 5-6-5", &many, "-define bmp:subtype=RGB565", 124, 16, 3},
+        {"16 bits 5-5-5", &many, "-define bmp:subtype=RGB555", 124, 16, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = m.Path("magick.bmp");
+        const std::string command = "convert '" + *c.from + "' " + c.options + " '" + out + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string file = ReadFile(out);
+        ASSERT_GE(file.size(), 30u);
+        ASSERT_EQ(U32(file, 14), c.infoSize) << "ImageMagick wrote another header";
+        const std::size_t bitsAt = c.infoSize == 12 ? 24 : 28;
+        ASSERT_EQ(std::uint8_t(file[bitsAt]), c.bits) << "ImageMagick wrote another depth";
+        if (c.infoSize != 12) {
+            ASSERT_EQ(U32(file, 30), c.compression) << "ImageMagick compressed otherwise";
+        }
+        Picture p;
+        LoadPictureFile(p, out.c_str());
+        ASSERT_EQ(p.width, W);
+        ASSERT_EQ(p.height, H);
+        EXPECT_EQ(PicturePixels(p), MagickPixels(m, out, W, H));
+        FreePicture(p);
+    }
+}
+
+// ImageMagick writes no run-length 4 files; this one is made by hand, with
+// every kind of step, and read as ImageMagick reads it.
+TEST(MediaPictureFile, ReadsRunLengthFourAsImageMagickDoes) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+    MediaEnv m;
+    // 7 x 3, 16 colours. Bottom row: a run of 7 (nibbles 1, 2), end of line.
+    // Middle row: a literal of 5 nibbles 3 4 5 6 7, a run of 2 of 8, end of
+    // line. Top row: a delta of 2 right, a run of 5 of 9 and 10, end of bitmap.
+    const std::string stream = {7, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 2, char(0x88), 0, 0,
+                                0, 2, 2, 0, 5, char(0x9A), 0, 1};
+    std::string table;
+    for (int i = 0; i < 16; ++i) table += {char(i * 16), char(255 - i * 9), char(i * 5 + 40), 0};
+    std::string file = Bmp(7, 3, 4, 2, 16, stream.size());
+    file.replace(54, std::string::npos, table + stream);
+    for (int i = 0; i < 4; ++i) {  // file size and pixel offset past the table
+        file[2 + i] = char(std::uint32_t(file.size()) >> (8 * i));
+        file[10 + i] = char(std::uint32_t(54 + 64) >> (8 * i));
+    }
+    WriteFile(m.Path("rle4.bmp"), file);
+    Picture p;
+    LoadPictureFile(p, m.Path("rle4.bmp").c_str());
+    ASSERT_EQ(p.width, 7);
+    ASSERT_EQ(p.height, 3);
+    const std::vector<plat::Colour> mine = PicturePixels(p);
+    EXPECT_EQ(mine, MagickPixels(m, m.Path("rle4.bmp"), 7, 3));
+    // And what the stream says: skipped pixels take entry 0.
+    auto entry = [&](int i) { return plat::MakeColour(i * 5 + 40, 255 - i * 9, i * 16); };
+    ASSERT_EQ(mine.size(), 21u);
+    EXPECT_EQ(mine[0], entry(0));
+    EXPECT_EQ(mine[2], entry(9));
+    EXPECT_EQ(mine[3], entry(10));
+    EXPECT_EQ(mine[7 + 4], entry(7));
+    EXPECT_EQ(mine[7 + 5], entry(8));
+    EXPECT_EQ(mine[14 + 6], entry(1));
+    FreePicture(p);
+}
+
+// LoadPictureFile given the package's own name buffer reloads the last file:
+// after a load and after a save.
+TEST(MediaPictureFile, ReloadsThroughItsOwnNameBuffer) {
+    MediaEnv m("0 answer file @DIR@/again.bmp\n", TestResources());
+    Picture p;
+    LoadPicture(p, PictureId);
+    SavePicture(p);
+    Picture afterSave;
+    LoadPictureFile(afterSave, PictureFileName);
+    EXPECT_EQ(std::string(PictureFileName), m.Path("again.bmp"));
+    ExpectPictureIsTestImage(afterSave);
+    Picture afterLoad;
+    LoadPictureFile(afterLoad, PictureFileName);
+    ExpectPictureIsTestImage(afterLoad);
+    // A name that lies inside the buffer: the file "again.bmp" from the
+    // working directory, with PictureFileName's own tail.
+    std::filesystem::current_path(m.scratch.path());
+    const std::size_t base = std::string(PictureFileName).rfind('/') + 1;
+    Picture fromTail;
+    LoadPictureFile(fromTail, PictureFileName + base);
+    EXPECT_STREQ(PictureFileName, "again.bmp");
+    ExpectPictureIsTestImage(fromTail);
+    FreePicture(fromTail);
+    FreePicture(afterLoad);
+    FreePicture(afterSave);
+    FreePicture(p);
 }
 
 TEST(MediaPictureFile, ReportsAFileThatCannotBeOpenedForReading) {

@@ -55,28 +55,46 @@ export DISPLAY=":$(tr -d '\n' <display)"
 # ---------------------------------------------------------------- helpers
 
 seen=0  # lines of the probe's output already matched
-# expect LINE: waits up to 10 s for LINE after the lines matched so far.
+absent_lines=()  # lines that must not come before the next expected one
+# expect LINE: waits up to 10 s for LINE after the lines matched so far; the
+# lines before it must hold none of those `absent` named.
 expect() {
   for _ in $(seq 200); do
     local n
     n=$(tail -n +"$((seen + 1))" out | grep -nxF -- "$1" | head -1 | cut -d: -f1)
-    if [ -n "$n" ]; then seen=$((seen + n)); return 0; fi
+    if [ -n "$n" ]; then
+      local before line
+      before=$(tail -n +"$((seen + 1))" out | head -n "$((n - 1))")
+      for line in "${absent_lines[@]}"; do
+        grep -qxF -- "$line" <<<"$before" && fail "unexpected line '$line' before '$1'"
+      done
+      absent_lines=()
+      seen=$((seen + n))
+      return 0
+    fi
     sleep 0.05
   done
   fail "expected the line '$1'"
 }
-# absent LINE: LINE has not come after the lines matched so far.
-absent() {
-  sleep 0.3
-  tail -n +"$((seen + 1))" out | grep -qxF -- "$1" && fail "unexpected line '$1'"
-  return 0
-}
+# absent LINE: LINE does not come before the next line `expect` waits for
+# (the program handles its input in order, so that line marks the moment by
+# which LINE would have come).
+absent() { absent_lines+=("$1"); }
 # window NAME: the id of the visible window so named (waits up to 10 s).
 window() {
   local id
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | tail -1)
   [ -n "$id" ] || fail "no window '$1'"
   echo "$id"
+}
+# question: the save dialog asks before overwriting: a second window "Save
+# As" shows within 10 s.
+question() {
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | wc -l)" = 2 ] && return 0
+    sleep 0.1
+  done
+  fail "no question before overwriting"
 }
 # geometry ID PREFIX: sets PREFIX_X, PREFIX_Y, PREFIX_W, PREFIX_H.
 geometry() {
@@ -344,10 +362,16 @@ if [[ $case_name == game_* ]]; then
     # with an empty well and the first piece, an O, at the top.
     await 20 title same 0 0 634 448 "$BITMAPS/title.bmp"
     [ "$(cat vorpel.dat)" = "$DEFAULT_TABLE" ] || fail "vorpel.dat is not the default table: $(cat vorpel.dat)"
+    # Shift pressed alone makes the first key wait of the game hold gravity
+    # until a key with a code comes: the O then stays where it entered, and
+    # the screenshots below see it there however slow the machine is. (Sent
+    # during the title, it waits in the queue for that first key wait.)
+    xdotool keydown shift
     await 20 backdrop backdrop
     await 10 first o_at
     [ "$O_Y" -lt 100 ] || fail "the first O is not at the top of the well (y=$O_Y)"
-    # The quit key ends the game at the end of the gravity wait.
+    xdotool keyup shift
+    # The quit key ends the wait, and the game at the end of the gravity step.
     key q
     ends 0
     ;;
@@ -400,10 +424,13 @@ if [[ $case_name == game_* ]]; then
     # Game > Pause Game, with the mouse: the banner replaces the well.
     choose 2
     await 5 banner paused
-    # The game stands still while paused.
-    sleep 1.5; grab still; paused still || fail "the banner went away during the pause"
+    # The game stands still while paused: with the Game menu open again, the
+    # banner is still all the well shows.
+    click $(game_menu_title)
+    see menu2again "$((M_X + 3))" "$((M_Y + 10))" "$NAVY"
+    grab still; paused still || fail "the banner went away during the pause"
     # Chosen again, it resumes: the well comes back with the O, which falls on.
-    choose 2
+    click $(game_item 2)
     await 5 resumed o_at
     y=$O_Y
     await 5 falling below "$y"
@@ -458,9 +485,9 @@ key)
   key Return;       expect "char 13"
   # The paint of the last key reached the screen.
   see keys "$((M_X + 5))" "$((M_Y + 25))" "$GREEN"
-  # Held down, a key repeats its key-down.
-  xdotool keydown x; sleep 1; xdotool keyup x
-  expect "keydown 88"; expect "keydown 88"; expect "keyup 88"
+  # Held down, a key repeats its key-down: it is let go once the repeat came.
+  xdotool keydown x; expect "keydown 88"; expect "keydown 88"
+  xdotool keyup x; expect "keyup 88"
   key alt+f x;      expect "command 104"; expect destroy
   ends 0
   ;;
@@ -565,12 +592,11 @@ dialogs)
   key alt+d s; expect "command 204"
   window "Save As" >/dev/null; shot save
   key p i c Return
-  sleep 0.5; shot overwrite
-  [ "$(xdotool search --onlyvisible --name '^Save As$' | wc -l)" = 2 ] || fail "no question before overwriting"
+  question; shot overwrite
   key n Escape; expect "save cancel "
   key alt+d s; expect "command 204"
   window "Save As" >/dev/null
-  key p i c Return; sleep 0.5; key y
+  key p i c Return; question; key y
   expect "save ok pic.bmp"
   key alt+d o; expect "command 203"
   window Open >/dev/null; shot open

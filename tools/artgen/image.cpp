@@ -1,6 +1,8 @@
 // image.cpp - the artwork generator's raster (see image.h).
 #include "image.h"
 
+#include "core/bmp_codec.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -201,46 +203,22 @@ void PaintSolid(Image& img, const Mask& m, int ox, int oy, Rgb c, float opacity)
 }
 
 namespace {
-void Put16(std::vector<unsigned char>& b, unsigned v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<unsigned char>& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 unsigned char Byte(float v) { return (unsigned char)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 
-void AppendBmp(std::vector<unsigned char>& b, const Image& img, int bits) {
-    const std::uint32_t stride = std::uint32_t((img.w * bits / 8 + 3) & ~3);
-    const std::uint32_t dataSize = stride * std::uint32_t(img.h);
-    b.push_back('B');
-    b.push_back('M');
-    Put32(b, 54 + dataSize);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, std::uint32_t(img.w));
-    Put32(b, std::uint32_t(img.h));  // positive: bottom-up
-    Put16(b, 1);
-    Put16(b, unsigned(bits));
-    Put32(b, 0);  // uncompressed
-    Put32(b, dataSize);
-    Put32(b, 2835);  // 72 dpi
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
-    for (int y = img.h - 1; y >= 0; --y) {
-        std::size_t start = b.size();
+// The image as a BMP file through the layer's codec: 24 bits, or 32 bits with
+// the alpha channel (opaque where the image has none).
+std::vector<unsigned char> EncodeBmp(const Image& img, int bits) {
+    std::vector<std::uint32_t> words(std::size_t(img.w) * std::size_t(img.h));
+    for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(img.w) + std::size_t(x);
             const Rgb& p = img.At(x, y);
-            b.push_back(Byte(p.b));
-            b.push_back(Byte(p.g));
-            b.push_back(Byte(p.r));
-            if (bits == 32) b.push_back(img.alpha.empty() ? 255 : Byte(img.alpha[std::size_t(y) * img.w + x]));
+            const std::uint32_t alpha = img.alpha.empty() ? 255 : Byte(img.alpha[i]);
+            words[i] = alpha << 24 | std::uint32_t(Byte(p.r)) << 16 | std::uint32_t(Byte(p.g)) << 8 | Byte(p.b);
         }
-        while (b.size() - start < stride) b.push_back(0);
-    }
+    bmp::WriteOptions options;
+    options.pixelsPerMetre = 2835;  // 72 dpi
+    return bmp::WriteRgb(img.w, img.h, bits, words.data(), options);
 }
 }  // namespace
 
@@ -251,12 +229,11 @@ bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
     return std::fclose(f) == 0 && ok;
 }
 
-bool WriteBmp24(const std::string& path, const Image& img) {
-    std::vector<unsigned char> b;
-    AppendBmp(b, img, 24);
-    return WriteBytes(path, b);
-}
+bool WriteBmp24(const std::string& path, const Image& img) { return WriteBytes(path, EncodeBmp(img, 24)); }
 
-void AppendBmp32(std::vector<unsigned char>& out, const Image& img) { AppendBmp(out, img, 32); }
+void AppendBmp32(std::vector<unsigned char>& out, const Image& img) {
+    const std::vector<unsigned char> file = EncodeBmp(img, 32);
+    out.insert(out.end(), file.begin(), file.end());
+}
 
 }  // namespace art
