@@ -117,6 +117,20 @@ void Painter::Dotted(Rect r) {
     for (int y = r.top; y < r.bottom; ++y) dot(r.left, y), dot(r.right - 1, y);
 }
 
+// Two rings of lines: the outer one's top and left edges in `outerLit`, its
+// bottom and right in `outerDim`, the inner one's likewise.
+void Painter::Bevel(Rect r, std::uint32_t outerLit, std::uint32_t outerDim, std::uint32_t innerLit,
+                    std::uint32_t innerDim) {
+    HLine(r.left, r.right, r.top, outerLit);
+    VLine(r.left, r.top, r.bottom, outerLit);
+    HLine(r.left, r.right, r.bottom - 1, outerDim);
+    VLine(r.right - 1, r.top, r.bottom, outerDim);
+    HLine(r.left + 1, r.right - 1, r.top + 1, innerLit);
+    VLine(r.left + 1, r.top + 1, r.bottom - 1, innerLit);
+    HLine(r.left + 1, r.right - 1, r.bottom - 2, innerDim);
+    VLine(r.right - 2, r.top + 1, r.bottom - 1, innerDim);
+}
+
 void Painter::Raised(Rect r, bool pressed) {
     using namespace colour;
     if (pressed) {
@@ -124,26 +138,12 @@ void Painter::Raised(Rect r, bool pressed) {
         Frame({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, Shadow);
         return;
     }
-    HLine(r.left, r.right, r.top, FaceLight);
-    VLine(r.left, r.top, r.bottom, FaceLight);
-    HLine(r.left, r.right, r.bottom - 1, Dark);
-    VLine(r.right - 1, r.top, r.bottom, Dark);
-    HLine(r.left + 1, r.right - 1, r.top + 1, Light);
-    VLine(r.left + 1, r.top + 1, r.bottom - 1, Light);
-    HLine(r.left + 1, r.right - 1, r.bottom - 2, Shadow);
-    VLine(r.right - 2, r.top + 1, r.bottom - 1, Shadow);
+    Bevel(r, FaceLight, Dark, Light, Shadow);
 }
 
 void Painter::Sunken(Rect r) {
     using namespace colour;
-    HLine(r.left, r.right, r.top, Shadow);
-    VLine(r.left, r.top, r.bottom, Shadow);
-    HLine(r.left, r.right, r.bottom - 1, Light);
-    VLine(r.right - 1, r.top, r.bottom, Light);
-    HLine(r.left + 1, r.right - 1, r.top + 1, Dark);
-    VLine(r.left + 1, r.top + 1, r.bottom - 1, Dark);
-    HLine(r.left + 1, r.right - 1, r.bottom - 2, FaceLight);
-    VLine(r.right - 2, r.top + 1, r.bottom - 1, FaceLight);
+    Bevel(r, Shadow, Light, Dark, FaceLight);
 }
 
 void Painter::Shade(Rect r) {

@@ -66,6 +66,8 @@ public:
     // Two-pixel bevels: raised (buttons, popups) and sunken (fields).
     void Raised(Rect r, bool pressed = false);
     void Sunken(Rect r);
+    void Bevel(Rect r, std::uint32_t outerLit, std::uint32_t outerDim, std::uint32_t innerLit,
+               std::uint32_t innerDim);
     // Darkens the pixels of `r` by half (the shadow of popups).
     void Shade(Rect r);
     // Text with its top-left at (x, y); with `mnemonic` the '&' marker is
