@@ -160,8 +160,15 @@ private:
                 ADD_FAILURE() << "the game did not end within " << wallSeconds << " s";
                 break;
             }
-            r.peakStackKb = std::max(r.peakStackKb, StatusKb(pid, "VmStk:"));
-            r.peakRssKb = std::max(r.peakRssKb, StatusKb(pid, "VmHWM:"));
+            const long stackKb = StatusKb(pid, "VmStk:"), rssKb = StatusKb(pid, "VmHWM:");
+            // Once the log has its exit line, what follows is the process's
+            // own ending (the leak sanitizer's scan among it), which is no
+            // part of the program's memory: a sample taken before the look
+            // at the log is kept only while the line is not there.
+            if (!LogEnded(dir / "events.log")) {
+                r.peakStackKb = std::max(r.peakStackKb, stackKb);
+                r.peakRssKb = std::max(r.peakRssKb, rssKb);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         // The kernel's figure at the end also counts the pages the child
@@ -205,6 +212,23 @@ private:
         for (std::string line; std::getline(in, line);)
             if (line.rfind(name, 0) == 0) return std::atol(line.c_str() + std::strlen(name));
         return 0;
+    }
+
+    // True when the event log's last line is its exit line ("T exit N").
+    // Only the end of the file is read, however long the log.
+    static bool LogEnded(const std::filesystem::path& log) {
+        std::ifstream in(log, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+        if (size <= 0) return false;
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(std::size_t(tail), '\0');
+        in.seekg(size - tail);
+        in.read(end.data(), tail);
+        if (end.back() != '\n') return false;
+        const std::size_t start = end.find_last_of('\n', end.size() - 2);
+        const std::string last = end.substr(start == std::string::npos ? 0 : start + 1);
+        const std::size_t blank = last.find(' ');
+        return blank != std::string::npos && last.compare(blank, 6, " exit ") == 0;
     }
 
     // In the child: a sanitizer's own exit status is one the game never
