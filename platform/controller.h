@@ -1,7 +1,8 @@
 // controller.h - game controllers, the part every backend shares: the
 // program's controller map (a text resource of its own, like its menu), and
 // the buttons of connected controllers turned into key messages by that map,
-// a held button repeating as a held key does. The left stick acts as the
+// a held button repeating as a held key does; on-screen buttons that stand
+// for keys are held and repeated the same way. The left stick acts as the
 // D-pad, with a dead zone and hysteresis.
 //
 // Backends report what controllers do (PadButton*, PadStick, PadRemoved) and
@@ -60,6 +61,12 @@ void PadButtonUp(int pad, PadButton b);
 void PadStick(int pad, int x, int y, std::int64_t at = -1);
 // The controller went away: its held buttons and stick come up.
 void PadRemoved(int pad);
+
+// An on-screen button that stands for the virtual key `key` (1..255): held
+// and repeated as a controller's button is. `button` is the backend's number
+// for it; a button already down does nothing.
+void ScreenKeyDown(int button, int key, std::int64_t at = -1);
+void ScreenKeyUp(int button);
 
 // The time (backend's Now()) at which the held button repeats next, -1 when
 // none repeats. PadRepeat queues that repeat and schedules the next.

@@ -1,7 +1,8 @@
-// controller.cpp - the controller map and the buttons of game controllers as
-// key messages: a press gives a key-down, a release the key-up, and the last
-// button pressed repeats its key-down while it is held, as a key does. The
-// left stick presses and releases the D-pad's directions of its controller.
+// controller.cpp - the controller map and the buttons of game controllers
+// (and on-screen buttons that stand for keys) as key messages: a press gives
+// a key-down, a release the key-up, and the last button pressed repeats its
+// key-down while it is held, as a key does. The left stick presses and
+// releases the D-pad's directions of its controller.
 //
 // Depends on: the core's queue (QueueInput), the main instance's resource
 // table, key names (KeyByName) and the backend's clock (Now). Does not: know any device.
@@ -15,12 +16,14 @@
 namespace plat {
 namespace {
 
-// One thing that holds a key down: a button of a controller, or one of the
-// directions its stick presses (the stick's own, apart from the D-pad's).
+// One thing that holds a key down: a button of a controller, one of the
+// directions its stick presses (the stick's own, apart from the D-pad's), or
+// an on-screen button (pad: its number, button: the key it stands for).
 struct Source {
     int pad = 0;
     int button = 0;
     bool stick = false;
+    bool screen = false;
     auto operator<=>(const Source&) const = default;
 };
 
@@ -68,7 +71,7 @@ void QueueKey(int key, bool down, bool repeat) {
 
 void Press(const Source& s, std::int64_t at) {
     PadState& p = State();
-    int key = Map().keys[s.button];
+    int key = s.screen ? s.button : Map().keys[s.button];
     if (!key || p.held.count(s)) return;
     p.held[s] = key;
     QueueKey(key, true, false);
@@ -153,6 +156,18 @@ bool ParseControllerMap(const char* text, std::size_t size, ControllerMap& out, 
 
 void PadButtonDown(int pad, PadButton b, std::int64_t at) { Press({pad, int(b), false}, at); }
 void PadButtonUp(int pad, PadButton b) { Release({pad, int(b), false}); }
+
+void ScreenKeyDown(int button, int key, std::int64_t at) {
+    if (key > 0 && key < 256) Press({button, key, false, true}, at);
+}
+
+void ScreenKeyUp(int button) {
+    PadState& p = State();
+    for (auto it = p.held.begin(); it != p.held.end();) {
+        Source s = (it++)->first;  // Release erases the entry
+        if (s.screen && s.pad == button) Release(s);
+    }
+}
 
 void PadStick(int pad, int x, int y, std::int64_t at) {
     PadState& p = State();

@@ -266,4 +266,27 @@ TEST_F(PadStickTest, AControllerThatGoesAwayReleasesWhatItHeld) {
     EXPECT_THAT(Moves({{32767, 0}}), ElementsAre("+39"));
 }
 
+// On-screen buttons stand for keys of their own, without the map: held
+// together (a thumb on left while the other taps turn), each comes up alone,
+// and the repeat goes on with the one still held only if it was pressed last.
+TEST_F(PadStickTest, OnScreenButtonsHoldTheirKeysAndRepeatAsControllerButtonsDo) {
+    std::int64_t pressed = TheBackend().Now();
+    ScreenKeyDown(1, 37, pressed);
+    ScreenKeyDown(1, 37, pressed);  // already down
+    EXPECT_EQ(PadRepeatDue(), pressed + RepeatDelay);
+    ScreenKeyDown(2, 38, pressed + 100);
+    EXPECT_EQ(PadRepeatDue(), pressed + 100 + RepeatDelay) << "the last pressed repeats";
+    ScreenKeyUp(2);
+    EXPECT_EQ(PadRepeatDue(), -1) << "left, pressed before turn, does not take the repeat back";
+    ScreenKeyUp(1);
+    ScreenKeyUp(1);  // up already
+    ScreenKeyDown(3, 0);
+    ScreenKeyDown(3, 256);  // no such key
+    EXPECT_THAT(Moves({}), ElementsAre("+37", "+38", "-38", "-37"));
+    ScreenKeyDown(1, 80, pressed);
+    PadRepeat();
+    ScreenKeyUp(1);
+    EXPECT_THAT(Moves({}), ElementsAre("+80", "*80", "-80"));
+}
+
 }  // namespace
