@@ -77,7 +77,8 @@ set(web_link_options
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
   -lidbfs.js -lnodefs.js
-  "SHELL:--js-library ${web_glue}/library.js"
+  "SHELL:--js-library ${web_glue}/library.js" "SHELL:--js-library ${web_glue}/touch.js"
+  "SHELL:--js-library ${web_glue}/gamepad.js"
   "SHELL:--pre-js ${web_glue}/locate.js" "SHELL:--pre-js ${fonts_js}" "SHELL:--pre-js ${web_glue}/pre.js")
 
 # A program of the build as a page program: `name` is its .js in the page
@@ -91,7 +92,7 @@ function(brixelfall_web_program target name)
   target_link_options(${target} PRIVATE ${web_link_options} ${extra})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${BRIXELFALL_WEB_DIR}
-    LINK_DEPENDS "${web_glue}/library.js;${web_glue}/locate.js;${web_glue}/pre.js;${fonts_js}")
+    LINK_DEPENDS "${web_glue}/library.js;${web_glue}/touch.js;${web_glue}/gamepad.js;${web_glue}/locate.js;${web_glue}/pre.js;${fonts_js}")
 endfunction()
 brixelfall_web_program(brixelfall brixelfall)
 brixelfall_web_program(qrvdemo qrvdemo ${CMAKE_SOURCE_DIR}/resources/Tavs1.f@/home/web_user/Tavs1.f)

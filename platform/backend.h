@@ -104,6 +104,9 @@ std::string TokenForMessage(std::string_view text);
 struct UsShiftedKey { int vk; char plain, shifted; };
 extern const UsShiftedKey UsShiftedKeys[];
 extern const std::size_t UsShiftedKeyCount;
+// The key of a character typed on that layout (letters, digits, punctuation,
+// space) and whether Shift is held for it; false for any other character.
+bool TypedKey(char c, int& code, bool& shift);
 // The virtual-key code of a key name in lower case ("a", "9", "f12", "space",
 // "left", "kp+", "kp4", "shift", ...: the names of headless.md), the keypad's
 // digits as Num Lock makes them; -1 for an unknown name.

@@ -24,6 +24,27 @@ const UsShiftedKey UsShiftedKeys[] = {
 };
 const std::size_t UsShiftedKeyCount = sizeof UsShiftedKeys / sizeof UsShiftedKeys[0];
 
+bool TypedKey(char c, int& code, bool& shift) {
+    shift = false;
+    if (c >= 'a' && c <= 'z') {
+        code = vk::KeyA + (c - 'a');
+        return true;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        code = vk::KeyA + (c - 'A');
+        shift = true;
+        return true;
+    }
+    for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
+        if (c == k.plain || c == k.shifted) {
+            code = k.vk;
+            shift = c != k.plain;
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 // Num Lock needs no state here: the keyboard (the backend) already sends

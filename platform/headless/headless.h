@@ -44,10 +44,6 @@ struct ScriptEvent {
     std::string name;  // Snapshot: the name; Type: the text
 };
 
-// The key of a character `type` can type, and whether Shift is held for it;
-// false for any other character.
-bool TypedKey(char c, int& code, bool& shift);
-
 // False with "script line N: REASON" in *error for the first bad line.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string* error);
 

@@ -330,27 +330,6 @@ std::string LineError(int line, const std::string& why) {
 
 }  // namespace
 
-bool TypedKey(char c, int& code, bool& shift) {
-    shift = false;
-    if (c >= 'a' && c <= 'z') {
-        code = vk::KeyA + (c - 'a');
-        return true;
-    }
-    if (c >= 'A' && c <= 'Z') {
-        code = vk::KeyA + (c - 'A');
-        shift = true;
-        return true;
-    }
-    for (const auto& k : std::span(UsShiftedKeys, UsShiftedKeyCount)) {
-        if (c == k.plain || c == k.shifted) {
-            code = k.vk;
-            shift = c != k.plain;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string* error) {
     out.clear();
     Parser p{out};

@@ -1,6 +1,7 @@
 // library.js - the browser side of the web backend, linked into the program
-// by emscripten: the page's canvas, its DOM events gathered into a queue the
-// backend takes them from, the waits that yield to the browser, WebAudio
+// by emscripten: the page's canvas and its place, its DOM events gathered
+// into a queue the backend takes them from (touch.js and gamepad.js add
+// theirs), the waits that yield to the browser, WebAudio
 // playback of the program's waves, the page title and the mouse cursor, the
 // browser's file picker and downloads. The page itself (page.html.in,
 // page.js) holds the canvas and calls nothing here.
@@ -15,21 +16,37 @@ mergeInto(LibraryManager.library, {
     events: [],        // see listen()
     numLock: true,
     wake: null,        // ends plat_web_wait early
+    panels: 0,         // boxes and dialogs open (they take Tab)
+    pointer: null,     // the pointer pressed on the canvas
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
     buffers: {},       // wave bytes' address -> AudioBuffer
 
-    // Keys the program does not get: the browser's own reload, developer
-    // tools and full-screen keys, and anything with Ctrl or Meta held but
-    // Ctrl with a letter (the program's Ctrl characters).
+    // Keys the program does not get, left to the browser: anything with
+    // Ctrl or Meta (find, print, save, bookmarks, history, zoom, tabs; the
+    // program has no Ctrl shortcuts), Alt with an arrow or Home (back,
+    // forward, home page), the function keys but F10 (the menu bar's), and
+    // Tab unless a box or dialog is open.
     browserKey: function(e) {
-      if (e.metaKey) return true;
-      if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return true;
-      if (e.ctrlKey && (e.code === 'KeyR' || e.code === 'KeyW' || e.code === 'KeyT' ||
-                        e.code === 'KeyL' || e.code === 'KeyQ' ||
-                        (e.shiftKey && (e.code === 'KeyI' || e.code === 'KeyJ' || e.code === 'KeyC')))) return true;
+      if (e.metaKey || e.ctrlKey) return true;
+      if (e.altKey && /^Arrow|^Home$/.test(e.code)) return true;
+      if (/^F[0-9]+$/.test(e.code) && e.code !== 'F10') return true;
+      if (e.code === 'Tab' && !PlatWeb.panels) return true;
       return false;
     },
+
+    // Runs fn as a task of its own at once, without a timer's delay.
+    soon: function(fn) {
+      if (!PlatWeb.channel) {
+        PlatWeb.channel = new MessageChannel();
+        PlatWeb.queued = [];
+        PlatWeb.channel.port1.onmessage = function() { var f = PlatWeb.queued.shift(); if (f) f(); };
+      }
+      PlatWeb.queued.push(fn);
+      PlatWeb.channel.port2.postMessage(0);
+    },
+
+    wakeUp: function() { if (PlatWeb.wake) { var w = PlatWeb.wake; PlatWeb.wake = null; w(); } },
 
     startAudio: function() {
       if (PlatWeb.audio) {
@@ -69,14 +86,17 @@ mergeInto(LibraryManager.library, {
     // 5 button up, 6 motion, 7 resize, 8 focus lost.
     listen: function() {
       var q = PlatWeb.events;
-      var wake = function() { if (PlatWeb.wake) { var w = PlatWeb.wake; PlatWeb.wake = null; w(); } };
+      var wake = PlatWeb.wakeUp;
       var key = function(down) {
         return function(e) {
           if (PlatWeb.browserKey(e)) return;
-          e.preventDefault();
-          PlatWeb.startAudio();
           var mods = PlatWeb.modsOf(e);
           var vk = PlatWeb.virtualKey(e.code, e.key, PlatWeb.numLock);
+          // A phone's keyboard tells no key while it composes: its text
+          // comes through the page's text field (touch.js).
+          if (!vk && (e.key === 'Unidentified' || e.key === 'Process' || e.isComposing)) return;
+          e.preventDefault();
+          PlatWeb.startAudio();
           var single = e.key && e.key.length === 1;
           var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
           if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
@@ -90,25 +110,39 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keyup', key(false));
       var c = PlatWeb.canvas;
       var buttonOf = function(b) { return b === 0 ? 0 : b === 1 ? 1 : b === 2 ? 2 : -1; };
+      // The mouse, a pen or a finger on the canvas, as the mouse: a tap is a
+      // click. Other fingers (on the on-screen buttons) are not the mouse.
       var mouse = function(kind) {
         return function(e) {
-          var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
+          var mine = e.pointerId === PlatWeb.pointer;
           if (kind === 4) {
-            e.preventDefault();
+            if (PlatWeb.pointer !== null && !mine && e.pointerType !== 'mouse') return;
+            e.preventDefault();  // and no mouse events made up after a touch
             PlatWeb.startAudio();
-            if (c.focus) c.focus();
+            if (c.focus && !PlatWeb.typing) c.focus();
+            PlatWeb.pointer = e.pointerId;
+            if (c.setPointerCapture) { try { c.setPointerCapture(e.pointerId); } catch (err) {} }
+          } else if (kind === 5) {
+            if (!mine) return;
+            if (!e.buttons) PlatWeb.pointer = null;
+          } else if (!mine && e.pointerType !== 'mouse') {
+            return;
           }
+          var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
           if (kind !== 6 && b < 0) return;
-          var held = PlatWeb.heldOf(e.buttons);
+          var held = kind === 5 && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
           var last = q.length ? q[q.length - 1] : null;
           if (kind === 6 && last && last[0] === 6) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
           else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === 6 ? 0 : b, p[0], p[1], held]);
+          if (PlatWeb.onTap && kind === 4) PlatWeb.onTap();
           wake();
         };
       };
-      c.addEventListener('mousedown', mouse(4));
-      window.addEventListener('mouseup', mouse(5));
-      window.addEventListener('mousemove', mouse(6));
+      c.style.touchAction = 'none';
+      c.addEventListener('pointerdown', mouse(4));
+      window.addEventListener('pointerup', mouse(5));
+      window.addEventListener('pointercancel', mouse(5));
+      window.addEventListener('pointermove', mouse(6));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('resize', function() { q.push([7, 0, 0, 0, 0, 0, 0, 0]); wake(); });
       window.addEventListener('blur', function() { q.push([8, 0, 0, 0, 0, 0, 0, 0]); wake(); });
@@ -121,6 +155,9 @@ mergeInto(LibraryManager.library, {
       if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
       if ((m = /^Digit([0-9])$/.exec(code))) return 48 + +m[1];
       if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 24) return 111 + +m[1];
+      // The keypad's 5 with Num Lock off (key "Clear", which some keyboards
+      // send with no code) is the keypad's 5 either way: it has no other use.
+      if (code === 'Numpad5' || (key === 'Clear' && (!code || code === 'NumpadClear'))) return 101;
       if ((m = /^Numpad([0-9])$/.exec(code))) {
         if (numLock) return 96 + +m[1];
         return [45, 35, 40, 34, 37, 12, 39, 36, 38, 33][+m[1]];
@@ -153,25 +190,47 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Sets the canvas up for a picture of width x height pixels of the
-  // program's (height includes the menu bar): the largest whole factor that
-  // fits the browser window in device pixels. Returns the factor.
-  plat_web_layout__deps: ['$PlatWeb'],
-  plat_web_layout: function(width, height) {
+  // The room the page gives the picture into out[0..3]: its width and
+  // height in CSS pixels, device pixels to the CSS pixel, and 1 where the
+  // device has touch (on-screen controls then take part of the room).
+  plat_web_room__deps: ['$PlatWeb', '$PlatTouch', '$PlatPads'],
+  plat_web_room: function(out) {
     if (!PlatWeb.canvas) {
       PlatWeb.canvas = (Module['canvas'] || document.getElementById('screen'));
       PlatWeb.listen();
+      PlatTouch.start();
+      PlatPads.start();
     }
-    var c = PlatWeb.canvas;
-    var dpr = window.devicePixelRatio || 1;
     var room = Module['room'] ? Module['room']() : [window.innerWidth, window.innerHeight];
-    var k = Math.max(1, Math.floor(Math.min(room[0] * dpr / width, room[1] * dpr / height)));
-    c.width = width * k;
-    c.height = height * k;
-    c.style.width = (width * k / dpr) + 'px';
-    c.style.height = (height * k / dpr) + 'px';
-    return k;
+    var v = [room[0], room[1], window.devicePixelRatio || 1, PlatTouch.present() ? 1 : 0];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = v[i];
   },
+
+  // The canvas made width x height pixels and put where the backend's fit
+  // says (fit[0..14]: the picture's x, y, width and height in CSS pixels,
+  // the controls' two groups likewise, a control's side, 1 when shown
+  // smoothed, 1 when upright); the on-screen controls laid out with it.
+  plat_web_place__deps: ['$PlatWeb', '$PlatTouch'],
+  plat_web_place: function(width, height, fit) {
+    var f = [];
+    for (var i = 0; i < 15; i++) f.push(HEAPF64[(fit >> 3) + i]);
+    var c = PlatWeb.canvas;
+    if (c.width !== width) c.width = width;
+    if (c.height !== height) c.height = height;
+    c.style.position = 'absolute';
+    c.style.left = f[0] + 'px';
+    c.style.top = f[1] + 'px';
+    c.style.width = f[2] + 'px';
+    c.style.height = f[3] + 'px';
+    c.style.imageRendering = f[13] ? 'auto' : 'pixelated';
+    PlatTouch.place(f.slice(4, 8), f.slice(8, 12), f[12], !!f[14]);
+  },
+
+  plat_web_text_entry__deps: ['$PlatTouch'],
+  plat_web_text_entry: function(on) { PlatTouch.entry(!!on); },
+
+  plat_web_panels__deps: ['$PlatWeb'],
+  plat_web_panels: function(open) { PlatWeb.panels = open; },
 
   // Puts the rectangle (x, y, w, h) of the RGBA picture at `pixels` (the
   // canvas's size) on the canvas.
@@ -196,13 +255,15 @@ mergeInto(LibraryManager.library, {
   // Sleeps until an event comes or `ms` pass (asynchronous: the program
   // yields to the browser meanwhile).
   plat_web_wait__deps: ['$PlatWeb'],
+  // The browser always runs meanwhile: with events already waiting, for one
+  // task's turn.
   plat_web_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false;
       var finish = function() { if (done) return; done = true; clearTimeout(t); PlatWeb.wake = null; wakeUp(); };
       var t = setTimeout(finish, ms);
-      if (PlatWeb.events.length) { finish(); return; }
       PlatWeb.wake = finish;
+      if (PlatWeb.events.length || ms <= 0) PlatWeb.soon(finish);
     });
   },
 

@@ -1,19 +1,24 @@
 // web_backend.cpp - the web backend: the program in a browser page, compiled
 // to WebAssembly.
 //
-// The main window's frame goes to the page's canvas at the largest whole
-// factor that fits the browser window: the menu bar drawn by ui/ at that
-// scale, the client area's pixels (Window::surface, the core's) each
+// The main window's frame goes to the page's canvas at the factor and place
+// FitPicture gives for the browser window (with room for on-screen controls
+// where the device has touch): the menu bar drawn by ui/ at that scale, the client area's pixels (Window::surface, the core's) each
 // repeated factor x factor times, the caret inverted over them. Boxes and
 // dialogs are panels drawn over the canvas, centred, under a caption strip.
 // Changes are gathered as one rectangle of canvas pixels and put on the
 // canvas before the program waits, sleeps or has run a while without
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
-// idle poll, in sleeps and in long spins on the tick count, so the page stays
-// alive and the processor idle while the game waits. DOM events, gathered
-// by library.js, become ui/'s neutral events: the frame's go to the frame
-// (keys with virtual-key codes, the keypad as Num Lock says, the mouse in
-// canvas pixels), the topmost panel takes the keys and its own clicks.
+// idle poll, in sleeps and in spins on the tick count at least once a frame,
+// so the page stays alive and the processor idle while the game waits. DOM
+// events, gathered by library.js, become ui/'s neutral events: the frame's go
+// to the frame (keys with virtual-key codes, the keypad as Num Lock says, the
+// mouse in canvas pixels), the topmost panel takes the keys and its own
+// clicks. On-screen buttons and the Gamepad API's controllers go through
+// controller.h, characters of the page's text field through the keys that
+// type them; the page is told while the program takes typed characters (the
+// caret is in the main window when it yields), so that it can bring up a
+// phone's keyboard.
 // Waves play through WebAudio, a new cue cutting off the old. Files live in
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
@@ -22,6 +27,8 @@
 // and windows (backend.h), ui/. Does not: draw any widget but the panels'
 // caption strips, or keep files.
 #include "backend.h"
+#include "controller.h"
+#include "picture_fit.h"
 #include "ui/ui.h"
 
 #include <emscripten.h>
@@ -32,7 +39,10 @@
 #include <vector>
 
 extern "C" {
-int plat_web_layout(int width, int height);
+void plat_web_room(double* out);
+void plat_web_place(int width, int height, const double* fit);
+void plat_web_text_entry(int on);
+void plat_web_panels(int open);
 void plat_web_present(const void* rgba, int x, int y, int w, int h);
 int plat_web_next_event(int* out);
 void plat_web_wait(int ms);
@@ -52,13 +62,20 @@ namespace {
 // once): a frame of the display, so a program polling in a loop wakes the
 // page about as often as the browser paints.
 constexpr int IdleWait = 16;
-constexpr double SpinYield = 40;     // ms: the longest the program runs without yielding
+constexpr double SpinYield = 12;     // ms: the longest the program runs without yielding (under a frame)
 constexpr double BlinkTime = 530;    // ms: each phase of the caret's blink
 constexpr double MenuPatience = 500; // ms: events wait for a menu that is about to open
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
 
 // What library.js queues (the first number of each event).
-enum EventKind { KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur };
+enum EventKind {
+    KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur,
+    ScreenKey,  // an on-screen button: [kind, button, key, down]
+    PadKey,     // a controller's button: [kind, pad, PadButton, down]
+    PadAxes,    // its left stick: [kind, pad, x, y] (-32768..32767)
+    PadGone,    // [kind, pad]
+    Typed,      // a character of the page's text field: [kind, 0, character]
+};
 
 Rect Join(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -99,6 +116,7 @@ public:
 
     void Sleep(std::uint32_t ms) override {
         Present();
+        TellTextEntry();
         emscripten_sleep(ms);
         lastYield_ = plat_web_now();
     }
@@ -109,7 +127,7 @@ public:
         TakeEvents();
         if (!idle) return;
         Blink();
-        Yield(MayTakeEvents() ? IdleWait : 1);
+        Yield(MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
         TakeEvents();
     }
 
@@ -118,7 +136,7 @@ public:
             TakeEvents();
             if (MessageWaiting() || !MayTakeEvents()) return true;
             Blink();
-            Yield(caret_ ? int(BlinkTime / 4) : 1000);
+            Yield(UntilRepeat(caret_ ? int(BlinkTime / 4) : 1000));
         }
     }
 
@@ -158,6 +176,7 @@ public:
     void CaretChanged() override {
         const CaretState& c = Caret();
         bool shown = main_ && c.window == main_ && c.exists && c.shown > 0;
+        typing_ = main_ && c.window == main_ && c.exists;
         if (caret_) MarkClient(caretRect_);
         caret_ = shown;
         caretRect_ = {c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
@@ -194,6 +213,7 @@ public:
         p->caption = caption ? caption : "";
         p->size = size;
         panels_.push_back(std::move(p));
+        plat_web_panels(int(panels_.size()));
         PlacePanels();
         return lastPanel_;
     }
@@ -209,6 +229,7 @@ public:
         if (it == panels_.end()) return;
         Mark((*it)->outer);
         panels_.erase(it);
+        plat_web_panels(int(panels_.size()));
         Present();
     }
 
@@ -265,8 +286,25 @@ private:
     // `ms`; an event ends the wait early.
     void Yield(int ms) {
         Present();
+        TellTextEntry();
         plat_web_wait(ms);
         lastYield_ = plat_web_now();
+    }
+
+    // The page learns whether the program takes typed characters only when
+    // it yields: between two characters of a line the caret goes and comes
+    // back without the program yielding.
+    void TellTextEntry() {
+        if (typing_ == toldTyping_) return;
+        toldTyping_ = typing_;
+        plat_web_text_entry(typing_);
+    }
+
+    // Queues the held buttons' repeats that are due; `ms` cut to the next.
+    int UntilRepeat(int ms) {
+        std::int64_t due, now;
+        while ((due = PadRepeatDue()) >= 0 && due <= (now = Now())) PadRepeat();
+        return due < 0 ? ms : int(std::clamp<std::int64_t>(due - Now(), 1, ms));
     }
 
     bool MayTakeEvents() {
@@ -281,11 +319,26 @@ private:
         if (!main_ || !frame_) return;
         int w = std::max(main_->normalWidth, 1), h = std::max(main_->normalHeight, 1);
         int bar = main_->menu ? ui::MenuBarHeight : 0;
-        scale_ = std::clamp(plat_web_layout(w, h + bar), 1, ui::MaxScale);
+        double room[4];
+        plat_web_room(room);
+        PictureFit fit = FitPicture({w, h + bar}, {room[0], room[1], room[2], room[3] != 0});
+        scale_ = std::clamp(fit.factor, 1, ui::MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
         height_ = d.cy;
         rgba_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
+        const FitRect* r[] = {&fit.picture, &fit.groups[0], &fit.groups[1]};
+        double place[15];
+        for (int i = 0; i < 3; ++i) {
+            place[i * 4] = r[i]->x;
+            place[i * 4 + 1] = r[i]->y;
+            place[i * 4 + 2] = r[i]->width;
+            place[i * 4 + 3] = r[i]->height;
+        }
+        place[12] = fit.button;
+        place[13] = fit.smooth;
+        place[14] = fit.portrait;
+        plat_web_place(width_, height_, place);
         PlacePanels();
         MarkAll();
     }
@@ -408,6 +461,7 @@ private:
             out.window = main_;
             return main_ != nullptr;
         }
+        if (e[0] >= ScreenKey) return false;  // TakeEvents carries these out
         out.mods = unsigned(e[3]);
         Panel* top = panels_.empty() ? nullptr : panels_.back().get();
         switch (e[0]) {
@@ -453,6 +507,10 @@ private:
         int e[8];
         while (MayTakeEvents() && plat_web_next_event(e)) {
             if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
+            if (e[0] >= ScreenKey) {
+                TakeDeviceEvent(e);
+                continue;
+            }
             ui::Event ev;
             if (!Translate(e, ev)) continue;
             if (ev.panel) {
@@ -464,6 +522,51 @@ private:
             } else if (frame_ && frame_->Input(ev)) {
                 menuPending_ = plat_web_now();
             }
+        }
+    }
+
+    // An on-screen button, a controller or the page's text field, as keys.
+    void TakeDeviceEvent(const int* e) {
+        switch (e[0]) {
+        case ScreenKey:
+            if (e[3]) ScreenKeyDown(e[1], e[2]);
+            else ScreenKeyUp(e[1]);
+            break;
+        case PadKey:
+            if (e[2] < 0 || e[2] >= PadButtonCount) break;
+            if (e[3]) PadButtonDown(e[1], PadButton(e[2]));
+            else PadButtonUp(e[1], PadButton(e[2]));
+            break;
+        case PadAxes: PadStick(e[1], e[2], e[3]); break;
+        case PadGone: PadRemoved(e[1]); break;
+        case Typed: {
+            int code = 0;
+            bool shift = false;
+            if (e[2] == '\b') code = vk::Back;
+            else if (e[2] <= 0 || e[2] >= 128 || !TypedKey(char(e[2]), code, shift)) break;
+            if (shift) Key(vk::Shift, true, true, 0);
+            Key(code, true, shift, code == vk::Back ? 0 : e[2]);
+            Key(code, false, shift, 0);
+            if (shift) Key(vk::Shift, false, false, 0);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // A key of the keyboard pressed or released (Shift held when `shift`),
+    // and the character it types (0: none), as library.js queues the
+    // keyboard's own.
+    void Key(int key, bool down, bool shift, int ch) {
+        const int mods = shift ? int(ui::ModShift) : 0;
+        const int keyEvent[8] = {down ? KeyDown : KeyUp, key, ch >= 'A' && ch <= 'Z' ? ch + 32 : ch, mods, 0, 0, 0, 0};
+        const int textEvent[8] = {Text, 0, ch, mods, 0, 0, 0, 0};
+        for (const int* e : {keyEvent, textEvent}) {
+            if (e == textEvent && !ch) break;
+            ui::Event ev;
+            if (!Translate(e, ev)) continue;
+            if (ev.panel) ui::PanelInput(ev);
+            else if (frame_) frame_->Input(ev);
         }
     }
 
@@ -483,6 +586,7 @@ private:
     double caretToggle_ = 0;
     unsigned held_ = 0;
     double menuPending_ = -1;
+    bool typing_ = false, toldTyping_ = false;  // the program takes typed characters
 };
 
 }  // namespace

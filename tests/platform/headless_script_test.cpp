@@ -35,7 +35,7 @@ std::vector<std::string> Keys(const std::vector<ScriptEvent>& events) {
         for (char c : e.name) {
             int code = 0;
             bool shift = false;
-            EXPECT_TRUE(plat::headless::TypedKey(c, code, shift)) << c;
+            EXPECT_TRUE(plat::TypedKey(c, code, shift)) << c;
             if (shift) r.push_back("+16");
             r.push_back("+" + std::to_string(code));
             r.push_back("-" + std::to_string(code));

@@ -56,10 +56,16 @@ export async function start() {
 }
 
 // A page of its own storage (a fresh browser context), with the list of its
-// errors.
-export async function openPage(env, { width = 1300, height = 1000, page = '' } = {}) {
-  const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+// errors. `ratio`: device pixels to the CSS pixel; `touch`: a phone's touch
+// screen (and no mouse). `before`: a function run in the page before its own
+// scripts.
+export async function openPage(env, { width = 1300, height = 1000, page = '', ratio = 1, touch = false,
+                                      before = null } = {}) {
+  const context = await env.browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
+  });
   const tab = await context.newPage();
+  if (before) await tab.addInitScript(before);
   tab.errors = [];
   tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
   tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
