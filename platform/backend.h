@@ -57,6 +57,8 @@ struct CaretState {
     int x = 0, y = 0, width = 0, height = 0;
 };
 const CaretState& Caret();
+// Whether the program said it waits for typed keys (SetTextInput).
+bool TextInputWanted();
 
 // ---------------------------------------------------------------- settings and log
 

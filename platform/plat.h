@@ -317,6 +317,10 @@ bool ShowCaret(Window* w);
 bool HideCaret(Window* w);
 bool DestroyCaret();
 
+// The program waits for typed keys (true) or no longer (false): a backend
+// may offer an on-screen keyboard meanwhile. Nothing else changes.
+void SetTextInput(bool waiting);
+
 enum class CursorShape {
     Arrow, Cross, IBeam, Icon, Size, SizeNESW, SizeNS, SizeNWSE, SizeWE, UpArrow, Wait
 };

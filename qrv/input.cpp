@@ -58,7 +58,14 @@ int TakeKey(bool caret, bool draw) {
         plat::SetCaretPos(PenDeviceX, PenDeviceY);
         plat::ShowCaret(MainWindow);
     }
-    while (KeyRingEmpty()) PumpOneMessage();
+    if (KeyRingEmpty()) {
+        // Also when a menu command leaves the wait by starting a new game.
+        struct Waiting {
+            Waiting() { plat::SetTextInput(true); }
+            ~Waiting() { plat::SetTextInput(false); }
+        } waiting;
+        while (KeyRingEmpty()) PumpOneMessage();
+    }
     std::uint8_t byte = KeyBuffer[KeyReadIndex++];
     int result = byte;
     if (byte == 0) {

@@ -16,9 +16,8 @@
 // mouse in canvas pixels), the topmost panel takes the keys and its own
 // clicks. On-screen buttons and the Gamepad API's controllers go through
 // controller.h, characters of the page's text field through the keys that
-// type them; the page is told while the program takes typed characters (the
-// caret is in the main window when it yields), so that it can bring up a
-// phone's keyboard.
+// type them; the page is told while the program waits for typed keys
+// (SetTextInput), so that it can bring up a phone's keyboard.
 // Waves play through WebAudio, a new cue cutting off the old. Files live in
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
@@ -176,7 +175,6 @@ public:
     void CaretChanged() override {
         const CaretState& c = Caret();
         bool shown = main_ && c.window == main_ && c.exists && c.shown > 0;
-        typing_ = main_ && c.window == main_ && c.exists;
         if (caret_) MarkClient(caretRect_);
         caret_ = shown;
         caretRect_ = {c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
@@ -291,13 +289,14 @@ private:
         lastYield_ = plat_web_now();
     }
 
-    // The page learns whether the program takes typed characters only when
-    // it yields: between two characters of a line the caret goes and comes
-    // back without the program yielding.
+    // The page learns whether the program waits for typed keys only when it
+    // yields: between two keys of a line the wait ends and begins again
+    // without the program yielding.
     void TellTextEntry() {
-        if (typing_ == toldTyping_) return;
-        toldTyping_ = typing_;
-        plat_web_text_entry(typing_);
+        bool typing = TextInputWanted() && main_;
+        if (typing == toldTyping_) return;
+        toldTyping_ = typing;
+        plat_web_text_entry(typing);
     }
 
     // Queues the held buttons' repeats that are due; `ms` cut to the next.
@@ -586,7 +585,7 @@ private:
     double caretToggle_ = 0;
     unsigned held_ = 0;
     double menuPending_ = -1;
-    bool typing_ = false, toldTyping_ = false;  // the program takes typed characters
+    bool toldTyping_ = false;  // the page was told the program waits for typed keys
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, canvasPoint, bitmaps, Well,
+  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -31,7 +31,143 @@ async function firstO(tab) {
   return until(tab, 'the first O in the well', (s) => oInWell(s));
 }
 
+// A high-score table every score beats, in the page's storage, and the page
+// loaded again to read it.
+async function lowTable(tab) {
+  await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
+  const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
+  await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
+    FS.writeFile(file, text);
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }), [`${Home}/vorpel.dat`, low]);
+  await tab.reload();
+}
+
+// True when the name field of a new high score shows.
+function nameAsked(s) {
+  const field = picture('namefield');
+  return differences(s, field, 222, 133) < field.width * field.height / 10;
+}
+
+// Drops pieces with `drop` until the name is asked for.
+async function playToTheName(tab, drop) {
+  for (;;) {
+    const s = await grab(tab);
+    if (s && nameAsked(s)) return;
+    await drop();
+    await tab.waitForTimeout(100);
+  }
+}
+
+// Waits until the high-score file of the page's storage holds `text`.
+async function untilStored(tab, text) {
+  const stored = () => tab.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } },
+                                    `${Home}/vorpel.dat`);
+  const deadline = Date.now() + 120000;
+  while (!(await stored()).includes(text)) {
+    expect(Date.now() < deadline, `${text} never reached the high-score file: ${await stored()}`);
+    await tab.waitForTimeout(50);
+  }
+}
+
+// The piece alone at the top of the well (a box of ink in the well's upper
+// rows), or null.
+function topPiece(s) {
+  return inkBox(s, { x: Well.x, y: Well.y, width: Well.width, height: 200 });
+}
+
+// A phone's page with touch: the on-screen button named `name` and its
+// middle in CSS pixels.
+async function buttonAt(tab, name) {
+  const r = await tab.evaluate((n) => {
+    const el = document.querySelector(`.plat-touch[data-key="${n}"]`);
+    if (!el || getComputedStyle(el).display === 'none') return null;
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2, width: b.width, height: b.height };
+  }, name);
+  expect(r, `no ${name} button shows`);
+  return r;
+}
+
+// Fingers on the touch screen, through the browser's own touch emulation:
+// touches(points) puts these fingers ({x, y, id}) down beside those already
+// down; touches([]) lifts them all (the emulation lifts no single finger).
+async function touchScreen(tab) {
+  const cdp = await tab.context().newCDPSession(tab);
+  return async (points) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: points.length ? 'touchStart' : 'touchEnd', touchPoints: points });
+  };
+}
+
+// Played by touch alone, on a phone upright or on its side: each tapped
+// button acts as its key does, pixel for pixel (left and right move the O by
+// one column, drop puts it on the floor, pause shows the banner), a held
+// button repeats, one finger holds right while another taps turn, and a
+// game over takes a name typed on the phone's keyboard.
+async function touchPlay(env, width, height) {
+  const tab = await openPage(env, { width, height, ratio: 2.625, touch: true });
+  await lowTable(tab);
+  const o = await firstO(tab);
+  const step = o.x >= 80 ? -20 : 20;
+  const [toward, back] = step < 0 ? ['left', 'right'] : ['right', 'left'];
+  for (const [name, x] of [[toward, o.x + step], [back, o.x]]) {
+    const b = await buttonAt(tab, name);
+    expect(b.width >= 48 && b.height >= 48, `the ${name} button is ${b.width} x ${b.height} CSS pixels`);
+    await tab.touchscreen.tap(b.x, b.y);
+    await until(tab, `the O at x=${x} after a tap on ${name}`, (s) => { const q = oInWell(s); return q && q.x === x; });
+  }
+  const pause = await buttonAt(tab, 'pause');
+  const paused = picture('paused');
+  await tab.touchscreen.tap(pause.x, pause.y);
+  await until(tab, 'the PAUSED banner', (s) => differences(s, paused, 229, 162) === 0);
+  await tab.touchscreen.tap(pause.x, pause.y);
+  await until(tab, 'the O again without the banner', (s) => differences(s, paused, 229, 162) > 0 && oInWell(s));
+  const drop = await buttonAt(tab, 'drop');
+  await tab.touchscreen.tap(drop.x, drop.y);
+  await until(tab, 'the O on the floor', (s) => {
+    const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
+    return q && q.width === 40 && q.y + q.height >= Well.height - 300 - 1;
+  });
+  // The next piece: dropped while it is an O, whose turn shows nothing.
+  let piece;
+  for (;;) {
+    piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
+    if (piece.width !== piece.height) break;
+    await tab.touchscreen.tap(drop.x, drop.y);
+    await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
+  }
+  // A held button repeats (towards the side with room); another finger on
+  // turn turns the piece while the first still holds.
+  const sideways = piece.x >= 80 ? -40 : 40;
+  const hold = await buttonAt(tab, sideways < 0 ? 'left' : 'right'), turn = await buttonAt(tab, 'turn');
+  const moved = (p) => (sideways < 0 ? p.x <= piece.x + sideways : p.x >= piece.x + sideways);
+  const touches = await touchScreen(tab);
+  await touches([{ x: hold.x, y: hold.y, id: 1 }]);
+  await until(tab, 'the piece two columns or more aside by one held press', (s) => {
+    const p = topPiece(s);
+    return p && moved(p) && p.width === piece.width;
+  });
+  await touches([{ x: hold.x, y: hold.y, id: 1 }, { x: turn.x, y: turn.y, id: 2 }]);
+  await until(tab, 'the piece turned', (s) => {
+    const p = topPiece(s);
+    return p && p.width === piece.height - 1 && moved(p);
+  });
+  await touches([]);
+  expect(await tab.evaluate(() => !document.querySelector('.plat-touch.down')), 'a button stays down after the fingers went');
+  // A game over: the phone's keyboard types the name.
+  await playToTheName(tab, () => tab.touchscreen.tap(drop.x, drop.y));
+  await tab.waitForFunction(() => document.activeElement && document.activeElement.id === 'plat-entry');
+  await tab.keyboard.insertText('Ada');
+  await tab.keyboard.press('Enter');
+  await untilStored(tab, 'Ada+');
+  await tab.waitForFunction(() => !document.activeElement || document.activeElement.id !== 'plat-entry');
+  return tab;
+}
+
 const cases = {
+  touchUpright: (env) => touchPlay(env, 412, 915),
+  touchSideways: (env) => touchPlay(env, 915, 412),
+
   // A package program's file dialogs in a page: a click opens a picture
   // from the browser's file picker and draws it; the next click saves it,
   // which the page offers as a download of the same picture.
