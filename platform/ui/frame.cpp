@@ -71,6 +71,10 @@ bool Frame::Key(const Event& e) {
     if (down) {
         if (code == vk::Menu) {
             if (!e.repeat) altAlone_ = true;
+            if (hasMenu) {
+                if (!altHeld_) altHeld_ = true, altDown_ = m, altDown_.message = MsgKeyDown;
+                return false;
+            }
         } else {
             altAlone_ = false;
         }
@@ -81,9 +85,20 @@ bool Frame::Key(const Event& e) {
             int title = ch ? MenuTitleByMnemonic(*w->menu, ch) : -1;
             if (title >= 0) return QueueMenuBar(w, std::uintptr_t(1 + title), e.time);
         }
+        if (altHeld_ && code != vk::Menu) {
+            altHeld_ = false;
+            QueueInput(altDown_);
+        }
         m.message = MsgKeyDown;
         QueueInput(m);
         return false;
+    }
+    if (code == vk::Menu && altHeld_) {
+        // Its key-down never went to the program: nor does its key-up.
+        altHeld_ = false;
+        bool bar = altAlone_;
+        altAlone_ = false;
+        return bar && QueueMenuBar(w, 0, e.time);
     }
     m.message = MsgKeyUp;
     QueueInput(m);

@@ -58,7 +58,9 @@ TEST(PictureFit, TheFactorRuleInRoomsOfEveryKind) {
         std::string at = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.ratio);
         EXPECT_EQ(f.factor, c.factor) << at;
         EXPECT_EQ(f.smooth, c.smooth) << at;
-        if (c.shown > 0) EXPECT_NEAR(f.shown, c.shown, 1e-9) << at;
+        if (c.shown > 0) {
+            EXPECT_NEAR(f.shown, c.shown, 1e-9) << at;
+        }
         EXPECT_LE(f.shown, PictureFitCap) << at;
         EXPECT_LE(f.factor, PictureFitCap) << at;
         if (!f.smooth) {

@@ -270,15 +270,23 @@ TEST(UiFrame, DevicePixelsReachTheProgramInItsOwn) {
     ASSERT_TRUE(PeekMessage(m, true));
     EXPECT_EQ(m.message, MsgMenuBar);
     EXPECT_EQ(m.wparam, 2u);
-    // Alt pressed and released alone opens the bar; with a mnemonic, its title.
+    // Alt pressed and released alone opens the bar; with a mnemonic, its
+    // title. Alt that opens the menu is the menu's: the program gets no key
+    // of it (a program that waits for a key after any key-down would wait on
+    // through the menu's command). Alt with another key is a key.
     EXPECT_FALSE(f->Input(Key(ui::Event::KeyDown, vk::Menu, ui::ModAlt, w)));
     EXPECT_TRUE(f->Input(Key(ui::Event::KeyUp, vk::Menu, 0, w)));
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyDown, vk::Menu, ui::ModAlt, w)));
     EXPECT_TRUE(f->Input(Key(ui::Event::KeyDown, 'D', ui::ModAlt, w)));
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyUp, vk::Menu, 0, w)));
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyDown, vk::Menu, ui::ModAlt, w)));
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyDown, 'Q', ui::ModAlt, w)));
+    EXPECT_FALSE(f->Input(Key(ui::Event::KeyUp, vk::Menu, 0, w)));
     std::vector<std::pair<std::uint32_t, std::uintptr_t>> got;
     while (PeekMessage(m, true))
         if (m.message != MsgPaint) got.emplace_back(m.message, m.wparam);
     std::vector<std::pair<std::uint32_t, std::uintptr_t>> want = {
-        {MsgKeyDown, vk::Menu}, {MsgKeyUp, vk::Menu}, {MsgMenuBar, 0}, {MsgMenuBar, 2}};
+        {MsgMenuBar, 0}, {MsgMenuBar, 2}, {MsgKeyDown, vk::Menu}, {MsgKeyDown, 'Q'}, {MsgKeyUp, vk::Menu}};
     EXPECT_EQ(got, want);
 }
 

@@ -78,11 +78,14 @@ export async function openPage(env, { width = 1300, height = 1000, page = '', ra
 // some program pixel is not one solid square on the canvas.
 export async function grab(tab, client = Client) {
   const r = await tab.evaluate(({ cw, ch }) => {
+    // The time the page spends here is the test's own (see harnessTime).
+    const t0 = performance.now();
+    const done = (v) => { (window.harnessTime ||= []).push([t0, performance.now()]); return v; };
     const c = document.getElementById('screen');
     const k = Math.round(c.width / cw);
-    if (!k || c.width !== cw * k) return null;
+    if (!k || c.width !== cw * k) return done(null);
     const bar = c.height / k - ch;
-    if (bar < 0 || !Number.isInteger(bar)) return null;
+    if (bar < 0 || !Number.isInteger(bar)) return done(null);
     const d = c.getContext('2d').getImageData(0, bar * k, cw * k, ch * k).data;
     const out = new Uint8Array(cw * ch * 3);
     let crisp = true;
@@ -100,7 +103,7 @@ export async function grab(tab, client = Client) {
     }
     let s = '';
     for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
-    return { k, bar, crisp, rgb: btoa(s) };
+    return done({ k, bar, crisp, rgb: btoa(s) });
   }, { cw: client.width, ch: client.height });
   if (!r) return null;
   const bytes = Buffer.from(r.rgb, 'base64');

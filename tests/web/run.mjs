@@ -164,7 +164,208 @@ async function touchPlay(env, width, height) {
   return tab;
 }
 
+// Long tasks of the page (PerformanceObserver 'longtask': over 50 ms) from
+// the time watch() is called, as [start, duration] in ms; those of the
+// test's own reading of the canvas (harnessTime) are not the page's.
+const watchLongTasks = () => {
+  window.longTasks = [];
+  window.watchFrom = Infinity;
+  window.watch = () => { window.watchFrom = performance.now(); };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries())
+      if (e.startTime >= window.watchFrom) window.longTasks.push([Math.round(e.startTime), Math.round(e.duration)]);
+  }).observe({ entryTypes: ['longtask'] });
+};
+
+// Where the picture and the on-screen buttons are, in CSS pixels.
+async function layoutOf(tab) {
+  return tab.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const buttons = [...document.querySelectorAll('.plat-touch')].filter((b) => getComputedStyle(b).display !== 'none')
+      .map((b) => { const q = b.getBoundingClientRect(); return { x: q.left, y: q.top, width: q.width, height: q.height }; });
+    return { canvas: { x: r.left, y: r.top, width: r.width, height: r.height, pixels: c.width },
+             smooth: getComputedStyle(c).imageRendering === 'auto', ratio: devicePixelRatio,
+             room: { width: innerWidth, height: innerHeight }, buttons };
+  });
+}
+
+// The page in rooms of phones, a tablet and a desktop: the whole picture
+// shows, as large as the room (less the controls) allows up to the cap,
+// sharp (whole device pixels, or at least 2 canvas pixels a pixel shown by
+// nearest neighbour), the buttons beside or below it and never over it;
+// turned on its side, everything is laid out again. Screenshots go to the
+// temporary folder.
+async function layoutCase(env, { width, height, ratio, touch, turned }) {
+  const tab = await openPage(env, { width, height, ratio, touch });
+  const name = `${width}x${height}@${ratio}`;
+  const check = async (what) => {
+    const shot = await firstO(tab) && await grab(tab);
+    expect(shot.crisp, `${what}: the picture's pixels are not solid squares`);
+    const l = await layoutOf(tab);
+    const c = l.canvas, e = 0.51;
+    expect(c.x >= -e && c.y >= -e && c.x + c.width <= l.room.width + e && c.y + c.height <= l.room.height + e,
+           `${what}: the picture ${JSON.stringify(c)} is not whole in ${JSON.stringify(l.room)}`);
+    const k = c.pixels / 634, shown = c.width * l.ratio / 634;
+    if (!l.smooth) {
+      expect(Math.abs(shown - k) < 0.01 || (k >= 2 && shown <= k + 0.01),
+             `${what}: shown at ${shown} device pixels a pixel from a canvas at ${k}`);
+    } else {
+      expect(shown < 1, `${what}: smoothed at ${shown} device pixels a pixel`);
+    }
+    // As large as the room allows: touching the room's edges on one axis
+    // (within the controls' strip), or at the cap.
+    // Beside the picture the buttons' columns (a quarter of a button apart);
+    // below it their strip.
+    const side = Math.max(...l.buttons.map((b) => Math.min(b.width, b.height)), 0) * 0.3 + 1;
+    const between = l.buttons.length && l.room.width > l.room.height &&
+      l.buttons.some((b) => b.x + b.width <= c.x && c.x - (b.x + b.width) <= side) &&
+      l.buttons.some((b) => b.x >= c.x + c.width && b.x - (c.x + c.width) <= side);
+    const fills = c.width >= l.room.width - 1 || c.height >= l.room.height - 1 || between || Math.abs(shown - 4) < 0.01;
+    expect(fills, `${what}: the picture ${JSON.stringify(c)} does not fill ${JSON.stringify(l.room)}`);
+    expect(l.buttons.length === (touch ? 5 : 0), `${what}: ${l.buttons.length} on-screen buttons`);
+    for (const b of l.buttons) {
+      expect(b.width >= 48 && b.height >= 24, `${what}: a button of ${b.width} x ${b.height}`);
+      expect(b.x + b.width <= c.x + e || b.x >= c.x + c.width - e || b.y >= c.y + c.height - e,
+             `${what}: a button ${JSON.stringify(b)} over the picture ${JSON.stringify(c)}`);
+    }
+    const file = path.join(os.tmpdir(), `brixelfall-layout-${what}.png`);
+    await tab.screenshot({ path: file });
+    console.log(`${what}: ${c.width.toFixed(1)} x ${c.height.toFixed(1)} CSS px, canvas factor ${k}, shown ${shown.toFixed(3)}${l.smooth ? ' smoothed' : ''}: ${file}`);
+  };
+  await check(name);
+  if (turned) {
+    await tab.setViewportSize({ width: height, height: width });
+    await tab.waitForFunction(([w]) => document.getElementById('screen').getBoundingClientRect().right <= w + 0.5 &&
+      Math.abs(innerWidth - w) < 1, [height]);
+    await check(`${height}x${width}@${ratio}`);
+  }
+  return tab;
+}
+
 const cases = {
+  layoutPhone: (env) => layoutCase(env, { width: 412, height: 915, ratio: 2.625, touch: true, turned: true }),
+  layoutSmallPhone: (env) => layoutCase(env, { width: 360, height: 640, ratio: 1, touch: true, turned: false }),
+  layoutSideways: (env) => layoutCase(env, { width: 915, height: 412, ratio: 2.625, touch: true, turned: false }),
+  layoutTablet: (env) => layoutCase(env, { width: 768, height: 1024, ratio: 2, touch: true, turned: true }),
+  layoutDesktop: (env) => layoutCase(env, { width: 1920, height: 1080, ratio: 1, touch: false, turned: false }),
+  layoutLarge: (env) => layoutCase(env, { width: 2560, height: 1440, ratio: 3, touch: false, turned: false }),
+  // The page takes the keys the game and its menus use and leaves the
+  // browser its own; the keypad's 5 that Num Lock off makes "Clear" drops
+  // the piece as the keypad's 5 does.
+  async keys(env) {
+    const tab = await openPage(env);
+    await firstO(tab);
+    const taken = (keys) => tab.evaluate((keys) => keys.map(([code, key, mods]) => {
+      const init = { code, key, ctrlKey: mods.includes('c'), altKey: mods.includes('a'), cancelable: true, bubbles: true };
+      const down = new KeyboardEvent('keydown', init);
+      document.getElementById('screen').dispatchEvent(down);
+      document.getElementById('screen').dispatchEvent(new KeyboardEvent('keyup', init));
+      return down.defaultPrevented;
+    }), keys);
+    const browser = [['KeyF', 'f', 'c'], ['KeyP', 'p', 'c'], ['KeyS', 's', 'c'], ['KeyD', 'd', 'c'], ['KeyH', 'h', 'c'],
+                     ['Equal', '=', 'c'], ['Minus', '-', 'c'], ['Digit0', '0', 'c'], ['ArrowLeft', 'ArrowLeft', 'a'],
+                     ['Tab', 'Tab', ''], ['F1', 'F1', ''], ['F3', 'F3', ''], ['F5', 'F5', ''], ['F6', 'F6', ''],
+                     ['F11', 'F11', ''], ['F12', 'F12', '']];
+    const game = [['ArrowLeft', 'ArrowLeft', ''], ['ArrowUp', 'ArrowUp', ''], ['Space', ' ', ''], ['KeyP', 'p', ''],
+                  ['KeyA', 'a', ''], ['Digit4', '4', ''], ['Numpad6', '6', ''], ['Enter', 'Enter', ''],
+                  ['Escape', 'Escape', ''], ['AltLeft', 'Alt', 'a']];
+    const left = (await taken(browser)).map((t, i) => (t ? browser[i].join('+') : null)).filter(Boolean);
+    expect(!left.length, `the page keeps from the browser: ${left.join(', ')}`);
+    const missed = (await taken(game)).map((t, i) => (t ? null : game[i].join('+'))).filter(Boolean);
+    expect(!missed.length, `the page leaves to the browser: ${missed.join(', ')}`);
+    // The Alt alone opened the menu bar: Escape closes it.
+    await untilFrame(tab, 'the menu bar lit by Alt', 3, 10, 0x000080);
+    await tab.keyboard.press('Escape');
+    await untilFrame(tab, 'the menu bar back', 3, 10, 0xC0C0C0);
+    await taken([['Numpad5', 'Clear', '']]);
+    await until(tab, 'the piece dropped by Clear', (s) => inkBox(s, { x: Well.x, y: 300, width: Well.width, height: 100 }));
+    return tab;
+  },
+
+  // The page goes on running while the game holds a screen: through a game
+  // over, a name entered, the high-score table and About opened by keys
+  // (Alt+H, Enter), no task of the page runs over 50 ms. Clicks end the
+  // click screens, also after the menu chosen by keys.
+  async smooth(env) {
+    const tab = await openPage(env, { before: watchLongTasks });
+    await lowTable(tab);
+    await firstO(tab);
+    // The first key starts the page's sound (the browser's audio starts only
+    // at a key or click, once, and takes its time): watched from the next.
+    await tab.keyboard.press('ArrowDown');
+    await until(tab, 'the O dropped', (s) => inkBox(s, { x: Well.x, y: 300, width: Well.width, height: 100 }));
+    await tab.evaluate(() => window.watch());
+    await playToTheName(tab, () => tab.keyboard.press('ArrowDown'));
+    await tab.keyboard.type('ada');
+    await tab.keyboard.press('Enter');
+    await untilStored(tab, 'ada+');
+    const cont = picture('continue');
+    await until(tab, 'the high-score table', (s) => differences(s, cont, 228, 347) === 0);
+    await clickClient(tab, 300, 200);
+    await until(tab, 'the table gone', (s) => differences(s, cont, 228, 347) > 0);
+    await tab.keyboard.down('Alt');
+    await tab.keyboard.press('KeyH');
+    await tab.keyboard.up('Alt');
+    await untilFrame(tab, 'the Help menu open', 46, 10, 0x000080);
+    await tab.keyboard.press('Enter');
+    await until(tab, 'About', (s) => differences(s, cont, 228, 347) === 0);
+    await clickClient(tab, 300, 200);
+    await until(tab, 'About gone', (s) => differences(s, cont, 228, 347) > 0);
+    const long = await tab.evaluate(() => window.longTasks.filter(([t, d]) =>
+      !(window.harnessTime || []).some(([a, b]) => t < b && a < t + d)));
+    expect(!long.length, `tasks over 50 ms (start, ms): ${JSON.stringify(long)}`);
+    return tab;
+  },
+
+  // A controller of the browser's Gamepad API (faked in the page, of the
+  // standard mapping) plays through the game's controller map: the D-pad
+  // and the stick move the O a column, B drops it, A turns the next piece.
+  async gamepad(env) {
+    const tab = await openPage(env, {
+      before: () => {
+        const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+        const pad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+        window.testPad = {
+          press(i, down) { buttons[i] = { pressed: down, value: down ? 1 : 0 }; },
+          stick(x) { pad.axes[0] = x; },
+        };
+        navigator.getGamepads = () => [pad, null, null, null];
+      },
+    });
+    const o = await firstO(tab);
+    const step = o.x >= 80 ? -20 : 20;
+    // The standard mapping's D-pad left 14, right 15; A 0, B 1.
+    const [toward, back] = step < 0 ? [14, 15] : [15, 14];
+    const pad = (i, down) => tab.evaluate(([i, down]) => window.testPad.press(i, down), [i, down]);
+    const stick = (x) => tab.evaluate((x) => window.testPad.stick(x), x);
+    await pad(toward, true);
+    await until(tab, 'the O a column aside by the D-pad', (s) => { const q = oInWell(s); return q && q.x === o.x + step; });
+    await pad(toward, false);
+    await stick(step < 0 ? 1 : -1);
+    await until(tab, 'the O back by the stick', (s) => { const q = oInWell(s); return q && q.x === o.x; });
+    await stick(0);
+    await pad(1, true);
+    await until(tab, 'the O dropped by B', (s) => {
+      const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
+      return q && q.width === 40;
+    });
+    await pad(1, false);
+    // Pieces dropped while they are Os (an O's turn shows nothing).
+    let piece;
+    for (;;) {
+      piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
+      if (piece.width !== piece.height) break;
+      await pad(1, true);
+      await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
+      await pad(1, false);
+    }
+    await pad(0, true);
+    await until(tab, 'the piece turned by A', (s) => { const p = topPiece(s); return p && p.width === piece.height - 1; });
+    await pad(0, false);
+    return tab;
+  },
+
   touchUpright: (env) => touchPlay(env, 412, 915),
   touchSideways: (env) => touchPlay(env, 915, 412),
 
@@ -293,6 +494,12 @@ const cases = {
     return tab;
   },
 };
+
+// A click at the client point (x, y).
+async function clickClient(tab, x, y) {
+  const p = await canvasPoint(tab, x, y);
+  await tab.mouse.click(p.x, p.y);
+}
 
 // Game > Pause Game with two real clicks: the Game title, then, once its
 // popup is open (the title lit), the item (the popup's rows are 18 px below
