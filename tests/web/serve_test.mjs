@@ -4,10 +4,11 @@
 // compressed files and for validation.
 //
 // Usage: node serve_test.mjs   (exit status 0 when every case holds)
-// Run as root, the server runs as nobody, so that a file's permissions
-// still keep it out.
+// Run as root, the server runs as nobody where it can, so that a file's
+// permissions still keep it out; where it cannot (nobody cannot read the
+// server or the scratch folders), the case of an unreadable file is left out.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
@@ -19,7 +20,6 @@ import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const serveMjs = path.resolve(here, '../../tools/web/serve.mjs');
-const asRoot = process.getuid && process.getuid() === 0;
 const Nobody = 65534;
 
 // A scratch folder the server's user can read, removed at the end.
@@ -34,6 +34,19 @@ after(() => {
   for (const dir of scratches) fs.rmSync(dir, { recursive: true, force: true });
 });
 
+// Who the server runs as: nobody when this runs as root and nobody can read
+// both the server and a scratch file; else this process's user. Permissions
+// hold for the server unless it runs as root.
+const serverUser = (() => {
+  if (!process.getuid || process.getuid() !== 0) return {};
+  const probe = path.join(scratch(), 'probe.txt');
+  fs.writeFileSync(probe, 'probe');
+  const read = `require('fs').readFileSync(${JSON.stringify(serveMjs)}); require('fs').readFileSync(${JSON.stringify(probe)})`;
+  const r = spawnSync(process.execPath, ['-e', read], { uid: Nobody, gid: Nobody, stdio: 'ignore' });
+  return r.status === 0 ? { uid: Nobody, gid: Nobody } : null;
+})();
+const permissionsHold = serverUser !== null;
+
 // The server on `folder`, started and listening; `limit`: its process's
 // number of descriptors.
 async function start(folder, { limit } = {}) {
@@ -41,7 +54,7 @@ async function start(folder, { limit } = {}) {
   const argv = [...command, process.execPath, serveMjs, folder, '0'];
   const child = spawn(argv[0], argv.slice(1), {
     stdio: ['ignore', 'pipe', 'pipe'],
-    ...(asRoot ? { uid: Nobody, gid: Nobody } : {}),
+    ...serverUser,
   });
   let out = '', err = '';
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
@@ -117,9 +130,10 @@ test('hostile requests end with a status and the server goes on', async () => {
   const server = await start(dir);
   const cases = [
     ['/%00', 400], ['/index.html%00.png', 400], ['/%zz', 400], ['/%C0%AF', 400],
-    ['/locked.js', 403], ['/missing.js', 404], ['/sub', 404], ['/sub/', 404],
+    ['/missing.js', 404], ['/sub', 404], ['/sub/', 404],
     ['/' + 'a'.repeat(5000), 404], ['/index.html?x=%00', 200], ['/', 200],
   ];
+  if (permissionsHold) cases.push(['/locked.js', 403]);
   for (const [target, status] of cases) {
     const r = await request(server.port, target);
     assert.equal(r.status, status, `GET ${target}`);
