@@ -261,8 +261,8 @@ private:
     Settings settings_;
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
-    std::deque<const ScriptEvent*> waiting_;  // input due, behind a `type` line (the first)
-    std::size_t typed_ = 0;                   // characters of the first already typed
+    std::deque<const ScriptEvent*> waiting_;  // input due from a `type` line on, in file order
+    std::size_t typed_ = 0;                   // characters of that line already typed
     std::uint64_t elapsed_ = 0;
     std::deque<ScriptAnswer> answers_;
     std::uintptr_t buttons_ = 0;
