@@ -340,6 +340,9 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
     for (PanelWin& p : panels_)
         if (!p.gone && X11WindowDestroyed(e, p.sdl)) {
             p.gone = true;
+            // Its keyboard went nowhere with it; menu tracking may still run
+            // before the panel is closed.
+            if (p.parent && Alive(p.parent)) SDL_SetWindowInputFocus(p.parent);
             ui::Event close;
             close.kind = ui::Event::Close;
             close.panel = p.id;

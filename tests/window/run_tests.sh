@@ -703,6 +703,14 @@ box_destroyed)
   xdotool windowclose "$B"
   expect "box done"
   key a; expect "keydown 65"; expect "char 97"
+  # The same while the main window's menu is open over the box.
+  key alt+f b; expect "command 103"
+  B=$(window "Probe box")
+  click "$FILE_X" "$BAR_Y"
+  see open "$((M_X + 3))" "$BAR_Y" "$NAVY"
+  xdotool windowclose "$B"
+  key Escape Escape
+  expect "box done"
   # With a box open, the main window destroyed from outside ends the program.
   key alt+f b; expect "command 103"
   B=$(window "Probe box")
