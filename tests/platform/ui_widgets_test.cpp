@@ -1,8 +1,9 @@
 // Tests of the desktop's widgets (platform/ui) on a screen in memory: the
 // menu bar with an open popup and submenu, the message box and the dialogs
 // at scales 1, 2 and 3 (each drawn sharp at its size, not enlarged; the
-// client area enlarged pixel by pixel), and a frame's input in device
-// pixels reaching the program in its own. The images are written as PPM
+// client area enlarged pixel by pixel), the bar, its tracking and its clicks
+// sharing the frame's scale up to the layer's cap, and a frame's input in
+// device pixels reaching the program in its own. The images are written as PPM
 // files into the test's working folder (ui_*.ppm) for a person to look at.
 #include <gtest/gtest.h>
 
