@@ -22,7 +22,7 @@ QueueState& State() {
     return *q;
 }
 
-std::uint32_t Stamp() { return CurrentSettings().tick0 + std::uint32_t(TheBackend().Now()); }
+std::uint32_t Stamp() { return CurrentSettings().tick0 + TheBackend().Now(); }
 
 bool IsMouseMessage(std::uint32_t m) { return m >= MsgMouseMove && m <= MsgRButtonUp; }
 bool IsInputMessage(std::uint32_t m) {

@@ -189,7 +189,7 @@ std::uint32_t SdlBackend::ReadTick() {
     // A program that draws and then spins on the clock still gets its
     // drawing on the screen in time.
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
-    return settings_.tick0 + std::uint32_t(Now());
+    return settings_.tick0 + Now();
 }
 
 void SdlBackend::Sleep(std::uint32_t ms) {
@@ -282,7 +282,7 @@ bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
     int ox = 0, oy = 0;  // mouse positions are the frame's, which may sit inside a larger window
     if (PanelWin* p = FindPanel(id)) out.panel = p->id;
     else if (Win* win = FindSdl(id)) out.window = win->w, ox = win->ox, oy = win->oy;
-    out.time = std::uint32_t(Now());
+    out.time = Now();
     switch (e.type) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {

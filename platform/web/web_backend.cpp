@@ -94,7 +94,7 @@ public:
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.
         if (plat_web_now() - lastYield_ >= SpinYield) Yield(0);
-        return settings_.tick0 + std::uint32_t(Now());
+        return settings_.tick0 + Now();
     }
 
     void Sleep(std::uint32_t ms) override {
@@ -395,7 +395,7 @@ private:
     // the mouse over it) or else to the frame. False when it is for nobody.
     bool Translate(const int* e, ui::Event& out) {
         out = ui::Event{};
-        out.time = std::uint32_t(Now());
+        out.time = Now();
         if (e[0] == Resize) {
             Layout();
             out.kind = ui::Event::Expose;
