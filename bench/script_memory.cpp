@@ -13,7 +13,6 @@
 // Run: bench_script_memory.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "child_process.h"
 #include "plat.h"
 
 namespace {
@@ -30,13 +30,6 @@ namespace {
 constexpr int Lines = 257;
 constexpr int Capitals = 65000;
 constexpr double MiB = 1024.0 * 1024.0;
-
-long PeakKb() {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
 
 std::intptr_t Proc(plat::Window* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
     if (m == plat::MsgDestroy) plat::PostQuitMessage(0);
@@ -61,7 +54,7 @@ int ChildEntry(plat::Instance* instance) {
         if (m.message == plat::MsgChar) ++typed;
         plat::DispatchMessage(m);
     }
-    std::printf("%ld %ld\n", typed, PeakKb());
+    std::printf("%ld %ld\n", typed, benchchild::StatusKb("VmHWM"));
     std::fflush(stdout);
     return 0;
 }
@@ -69,25 +62,9 @@ int ChildEntry(plat::Instance* instance) {
 // Runs this program again as a child on `script`; true with the characters
 // typed and the peak in kB when it reported them.
 bool MeasureInChild(const std::string& script, long& typed, long& peak) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execl("/proc/self/exe", "bench_script_memory", "--child", script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
     std::string out;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(out.c_str(), "%ld %ld", &typed, &peak) == 2;
+    return benchchild::RunChild("bench_script_memory", script, out) &&
+           std::sscanf(out.c_str(), "%ld %ld", &typed, &peak) == 2;
 }
 
 void BM_TypeLinesAtOneMoment(benchmark::State& state) {
