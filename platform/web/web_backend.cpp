@@ -105,7 +105,7 @@ public:
 
     // ---------------------------------------------------------------- clock
 
-    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_now() - start_)); }
+    std::uint64_t Now() override { return std::uint64_t(plat_web_now() - start_); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.
@@ -321,7 +321,7 @@ private:
         double room[4];
         plat_web_room(room);
         PictureFit fit = FitPicture({w, h + bar}, {room[0], room[1], room[2], room[3] != 0});
-        scale_ = std::clamp(fit.factor, 1, ui::MaxScale);
+        scale_ = std::clamp(fit.factor, 1, MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
         height_ = d.cy;
