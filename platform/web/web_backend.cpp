@@ -3,9 +3,10 @@
 //
 // The main window's frame goes to the page's canvas at the factor and place
 // FitPicture gives for the browser window (with room for on-screen controls
-// where the device has touch): the menu bar drawn by ui/ at that scale, the client area's pixels (Window::surface, the core's) each
-// repeated factor x factor times, the caret inverted over them. Boxes and
-// dialogs are panels drawn over the canvas, centred, under a caption strip.
+// where the device has touch): the menu bar drawn by ui/ at that scale, the
+// client area's pixels (Window::surface, the core's) each repeated factor x
+// factor times, the caret inverted over them. Boxes and dialogs are panels
+// drawn over the canvas, centred, under a caption strip.
 // Changes are gathered as one rectangle of canvas pixels and put on the
 // canvas before the program waits, sleeps or has run a while without
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
@@ -301,9 +302,9 @@ private:
 
     // Queues the held buttons' repeats that are due; `ms` cut to the next.
     int UntilRepeat(int ms) {
-        std::int64_t due, now;
-        while ((due = PadRepeatDue()) >= 0 && due <= (now = Now())) PadRepeat();
-        return due < 0 ? ms : int(std::clamp<std::int64_t>(due - Now(), 1, ms));
+        std::int64_t due;
+        while ((due = PadRepeatDue()) >= 0 && due <= std::int64_t(Now())) PadRepeat();
+        return due < 0 ? ms : int(std::clamp<std::int64_t>(due - std::int64_t(Now()), 1, ms));
     }
 
     bool MayTakeEvents() {
