@@ -70,7 +70,7 @@ public:
     // A press in the client area holds the mouse until its release.
     bool Captured() const { return pressedInClient_; }
     // The window got the keyboard back.
-    void FocusGained() { altAlone_ = altHeld_ = false; }
+    void FocusGained() { altAlone_ = false; }
     // A key released while a box, a dialog or a menu had the keyboard: the
     // program still gets the key-up, so that its key table lets go of it.
     void KeyUpAside(const Event& e);
