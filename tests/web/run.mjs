@@ -161,6 +161,22 @@ async function touchPlay(env, width, height) {
   await tab.keyboard.press('Enter');
   await untilStored(tab, 'Ada+');
   await tab.waitForFunction(() => !document.activeElement || document.activeElement.id !== 'plat-entry');
+  // Taps are clicks: on the high-score table's click screen, on the menu
+  // bar, in its menu, and on About's click screen.
+  const cont = picture('continue');
+  const tapAt = async (x, y, fromBar = false) => {
+    const p = await canvasPoint(tab, x, y, fromBar);
+    await tab.touchscreen.tap(p.x, p.y);
+  };
+  await until(tab, 'the high-score table', (s) => differences(s, cont, 228, 347) === 0);
+  await tapAt(300, 200);
+  await until(tab, 'the table gone', (s) => differences(s, cont, 228, 347) > 0);
+  await tapAt(52, 10, true);
+  await untilFrame(tab, 'the Help menu open', 46, 10, 0x000080);
+  await tapAt(70, 20 + 3 + 9, true);
+  await until(tab, 'About', (s) => differences(s, cont, 228, 347) === 0);
+  await tapAt(300, 200);
+  await until(tab, 'About gone', (s) => differences(s, cont, 228, 347) > 0);
   return tab;
 }
 
