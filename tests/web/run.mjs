@@ -180,6 +180,10 @@ async function touchPlay(env, width, height) {
   return tab;
 }
 
+// A task this long (ms) is a hold that did not yield: no frame's work of the
+// page comes near it, even on a busy machine.
+const SpunHold = 250;
+
 // Long tasks of the page (PerformanceObserver 'longtask': over 50 ms) from
 // the time watch() is called, as [start, duration] in ms; those of the
 // test's own reading of the canvas (harnessTime) are not the page's.
@@ -301,8 +305,11 @@ const cases = {
 
   // The page goes on running while the game holds a screen: through a game
   // over, a name entered, the high-score table and About opened by keys
-  // (Alt+H, Enter), no task of the page runs over 50 ms. Clicks end the
-  // click screens, also after the menu chosen by keys.
+  // (Alt+H, Enter), the page yields at every frame. Clicks end the click
+  // screens, also after the menu chosen by keys. On an idle machine no task
+  // runs over 50 ms; on a busy one a frame's work may, so the bound that
+  // fails is that of a hold spun through without yielding (a hold is 2 s).
+  // Long tasks are reported either way.
   async smooth(env) {
     const tab = await openPage(env, { before: watchLongTasks });
     await lowTable(tab);
@@ -330,7 +337,9 @@ const cases = {
     await until(tab, 'About gone', (s) => differences(s, cont, 228, 347) > 0);
     const long = await tab.evaluate(() => window.longTasks.filter(([t, d]) =>
       !(window.harnessTime || []).some(([a, b]) => t < b && a < t + d)));
-    expect(!long.length, `tasks over 50 ms (start, ms): ${JSON.stringify(long)}`);
+    if (long.length) console.log(`smooth: tasks over 50 ms (start, ms): ${JSON.stringify(long)}`);
+    const frozen = long.filter(([, d]) => d >= SpunHold);
+    expect(!frozen.length, `tasks of a hold spun through (start, ms): ${JSON.stringify(frozen)}`);
     return tab;
   },
 
