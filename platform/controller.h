@@ -72,6 +72,9 @@ void ScreenKeyUp(int button);
 // none repeats. PadRepeat queues that repeat and schedules the next.
 std::int64_t PadRepeatDue();
 void PadRepeat();
+// Queues the repeats that have come due by `now` (the backend's Now());
+// returns the ms until the next one, -1 when none repeats.
+int RunPadRepeats(std::uint32_t now);
 
 namespace core {
 void ResetPads();

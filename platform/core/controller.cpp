@@ -194,6 +194,12 @@ void PadRepeat() {
     p.repeatDue += RepeatInterval;
 }
 
+int RunPadRepeats(std::uint32_t now) {
+    std::int64_t due;
+    while ((due = PadRepeatDue()) >= 0 && due <= std::int64_t(now)) PadRepeat();
+    return due < 0 ? -1 : int(due - std::int64_t(now));
+}
+
 void core::ResetPads() { State() = PadState(); }
 
 }  // namespace plat

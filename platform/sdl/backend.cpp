@@ -17,6 +17,7 @@
 // Depends on SDL2, the core's queue and window state (backend.h), ui/ and
 // scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
+#include "controller.h"
 #include "sdl_backend.h"
 
 #include "scaling.h"
@@ -212,7 +213,7 @@ void SdlBackend::Pump(bool idle) {
     if (idle) {
         PresentAll();
         IdleAudio();
-        int t = IdleWait, u = UntilBlink(), r = RunControllerRepeats(Now());
+        int t = IdleWait, u = UntilBlink(), r = RunPadRepeats(Now());
         if (u >= 0 && u < t) t = u;
         if (r >= 0 && r < t) t = r;
         if (!MayTakeEvents()) SDL_Delay(1);
@@ -220,7 +221,7 @@ void SdlBackend::Pump(bool idle) {
         BlinkCaret();
     }
     while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
-    RunControllerRepeats(Now());
+    RunPadRepeats(Now());
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
 
@@ -233,7 +234,7 @@ bool SdlBackend::Wait() {
             return true;
         }
         SDL_Event e;
-        int t = UntilBlink(), r = RunControllerRepeats(Now());
+        int t = UntilBlink(), r = RunPadRepeats(Now());
         if (InputWaiting()) return true;  // a held button's repeat
         if (r >= 0 && (t < 0 || r < t)) t = r;
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));

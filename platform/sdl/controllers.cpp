@@ -116,12 +116,6 @@ bool HandleControllerEvent(const SDL_Event& e) {
     }
 }
 
-int RunControllerRepeats(std::uint32_t now) {
-    std::int64_t due;
-    while ((due = PadRepeatDue()) >= 0 && due <= std::int64_t(now)) PadRepeat();
-    return due < 0 ? -1 : int(due - std::int64_t(now));
-}
-
 void StopControllers() {
     for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad.controller);
     Pads().clear();

@@ -153,9 +153,6 @@ void StopAudio();
 void StartControllers();
 // True when `e` is a controller's (it has been dealt with).
 bool HandleControllerEvent(const SDL_Event& e);
-// Queues the repeats of a held button that have come due; returns the ms
-// until the next one, -1 when none is held.
-int RunControllerRepeats(std::uint32_t now);
 void StopControllers();
 
 // x11_errors.cpp: X protocol errors are reported instead of ending the

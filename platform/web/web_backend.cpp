@@ -302,9 +302,8 @@ private:
 
     // Queues the held buttons' repeats that are due; `ms` cut to the next.
     int UntilRepeat(int ms) {
-        std::int64_t due;
-        while ((due = PadRepeatDue()) >= 0 && due <= std::int64_t(Now())) PadRepeat();
-        return due < 0 ? ms : int(std::clamp<std::int64_t>(due - std::int64_t(Now()), 1, ms));
+        int next = RunPadRepeats(Now());
+        return next < 0 ? ms : std::clamp(next, 1, ms);
     }
 
     bool MayTakeEvents() {
