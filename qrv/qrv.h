@@ -8,17 +8,12 @@
 // the mapping. The window procedure turns keys and mouse messages into a key
 // ring and a mouse state that the input operations read.
 //
-// Core (window, input, mapping, transformations, primitives, diagnostics):
-//   state.cpp window.cpp input.cpp mapping.cpp transform.cpp draw.cpp
-//   attributes.cpp diagnostics.cpp
-// Media (pictures and BMP files, fonts and text, markers):
-//   picture.cpp font.cpp stroketext.cpp strokefont.cpp marker.cpp
-// Runtime services (random numbers, time, ticks, sleep, sounds, quit, exit):
-//   runtime.cpp
-//
-// Each section's globals are defined in that section's files: state.cpp holds
-// those of the core (including FontNumber, StrokeCellWidth/Height and
-// CaretMetrics); picture.cpp, font.cpp and stroketext.cpp those of the media.
+// The header's sections: the window, device and back buffer; the window
+// procedure and input; world coordinates, viewport and clipping; the
+// transformation stack; drawing primitives, colours and fill styles;
+// diagnostics; pictures and BMP files; fonts and text; point markers; runtime
+// services (random numbers, time, ticks, sleep, sounds, quit, exit, data
+// files). The package's guide is qrv.md in share/doc/qrv.
 //
 // How a program starts: main hands its resource table (the bitmaps, icon 104
 // and menu 111 it compiled in; {nullptr, 0} for none) and its entry function
@@ -294,7 +289,7 @@ void Trace(int level, const char* format, ...) __attribute__((format(printf, 2, 
 
 extern std::int32_t TraceLevel;  // start 0: nothing of level >= 0 is written
 
-// ================================================================ pictures (picture.cpp)
+// ================================================================ pictures
 //
 // BMP files that LoadPictureFile and OpenPictureFile read (the platform's BMP
 // codec checks each file whole before anything is made, and decodes it
@@ -365,7 +360,7 @@ void OpenPictureFile(Picture& picture);
 extern char PictureFileName[260];
 extern plat::FileDialog PictureFileDialog;
 
-// ================================================================ fonts and text (font.cpp, stroketext.cpp)
+// ================================================================ fonts and text
 
 // 0..17 the numbered fonts (10, 11, 12, 13, 16 stock; 14 Arial Bold), -1 the
 // stroke font from "Tavs1.f"; the number is reduced mod 18 with its sign, and
@@ -379,7 +374,11 @@ void SetStrokeScale(int xMul, int xDiv, int yMul, int yDiv);
 // One glyph of the stroke font with its origin at world (x, y); the low byte
 // of code selects it.
 void DrawStrokeChar(float x, float y, float sx, float sy, int code);
-// Loads "Tavs1.f" (SelectFont with -1). Missing: ShowError "Cannot find
+// Loads "Tavs1.f" (SelectFont with -1), the first found of: the working
+// directory, the executable's folder, the package's data folder as seen from
+// a program installed beside it (bin/../share/qrv), the data folder the
+// package was installed into (QRV_STROKE_FONT in the CMake package,
+// `pkg-config --variable=strokefont qrv`). Missing: ShowError "Cannot find
 // file: Tavs1.fon in same directory as application", status 0.
 void LoadStrokeFont();
 // Draws at the current position and advances PenDeviceX.
@@ -392,13 +391,13 @@ extern plat::Font* CurrentFont;
 extern char StrokeGlyphs[255][40];  // entry k - 1: the glyph of character code k
 extern float StrokeScaleXMul, StrokeScaleXDiv, StrokeScaleYMul, StrokeScaleYDiv;  // start 1
 
-// ================================================================ point markers (marker.cpp)
+// ================================================================ point markers
 
 // Kind reduced mod 10 (a negative remainder draws nothing but repaints).
 void DrawMarker(float x, float y, int kind);
 void MarkerStroke(int x1, int y1, int x2, int y2);
 
-// ================================================================ runtime services (runtime.cpp)
+// ================================================================ runtime services
 
 // Plays wave resource `id` of the program asynchronously, cutting off a
 // sound still playing (a missing resource plays the default sound).
