@@ -146,6 +146,8 @@ enum : int {
     KeyEnter = 13, KeyBackspace = 8, KeyEscape = 27,
 };
 
+// The package's window procedure: keys into the key ring, the mouse state,
+// repaints from the back buffer, menu commands to the handler below.
 std::intptr_t QrvWindowProc(plat::Window* window, std::uint32_t message, std::uintptr_t wparam,
                             std::intptr_t lparam);
 // Every command message's number (low 16 bits) goes to this handler before
@@ -189,6 +191,7 @@ extern std::int32_t MouseEvent;  // 0 none, 1 button, 2 move
 // Viewport in device pixels (y counted upward from row MaxY); also the clip
 // rectangle of BackDc (edges included).
 void SetViewport(int left, int right, int bottom, int top);
+// The world rectangle the viewport shows (zero width or height: no change).
 void SetWorldWindow(float left, float right, float bottom, float top);
 // World point to device pixel, through the transformation when active.
 void WorldToScreen(float x, float y, int& dx, int& dy);
@@ -200,6 +203,7 @@ void ScreenToWorld(int dx, int dy, float& x, float& y);
 int DeviceDistance(float x1, float y1, float x2, float y2);
 // v + 0.5 truncated toward zero; saturating, NaN gives 0.
 int RoundToInt(float v);
+// ScaleX, OffsetX, ScaleY, OffsetY from the viewport and the world window.
 void UpdateMapping();
 
 extern float sx1, sx2, sy1, sy2;  // viewport
@@ -213,6 +217,7 @@ struct TransformMatrix {
     float a, b, c, d, e, f;
 };
 
+// The identity, the stack emptied, the transformation off.
 void ResetTransformation();
 // Positive angles turn clockwise (world y is upward). Each of these three
 // composes so that the operation called last acts first.
@@ -224,6 +229,7 @@ void Translate(float tx, float ty);
 // transformation from tramsformation stack", status 0.
 void PushTransformation();
 void PopTransformation();
+// Applies the current transformation to the point.
 void TransformPoint(float& x, float& y);
 
 constexpr int TransformDepth = 20;
@@ -236,11 +242,11 @@ extern std::int32_t TransformActive;
 // Colour values are 0x00BBGGRR.
 std::uint32_t PackColour(int red, int green, int blue);
 void SetColour(std::uint32_t colour);
-std::uint32_t GetColour();
+std::uint32_t GetColour();  // the current colour
 // The colour dialog; a cancelled dialog keeps the current colour.
 std::uint32_t ChooseColour();
 void SetPenStyle(int style);  // 0 solid .. 6 inside frame, reduced mod 7
-void SetPenWidth(int width);
+void SetPenWidth(int width);  // pixels
 // 0..5 hatches, 6 hollow, 7 solid, 8 the default black-and-white pattern
 // (then FillStyle reads 99); reduced mod 9.
 void SetFillStyle(int style);
@@ -249,10 +255,14 @@ void SetFillPattern(const std::uint32_t values[64]);
 // The same from int colour values (0x00BBGGRR; the top byte is ignored).
 void SetFillPattern(const int values[64]);
 void SetDrawMode(int mode);  // mix mode, reduced mod 16
+// The raster operation that copies the back buffer to the window.
 void SetCopyMode(std::uint32_t rop);
 void SetBackground(int mode, std::uint32_t colour);  // mode 2 opaque, else transparent
+// Makes the pen again from PenStyle, PenWidth and the colour.
 void RebuildPen();
 
+// The current position; a line from it (both ends drawn) that moves it;
+// one pixel in the current colour (also moving it).
 void MovePen(float x, float y);
 void DrawLineTo(float x, float y);
 void PlotPixel(float x, float y);
@@ -260,6 +270,7 @@ void PlotPixel(float x, float y);
 std::uint32_t GetPixelColour(float x, float y);
 // Angles in degrees, counter-clockwise from the world x axis.
 void DrawArc(float x, float y, float radius, int step, int start, int end);
+// Outlined with the pen, filled with the brush.
 void DrawCircle(float x, float y, float radius);
 // (x1, y1) is the top-left corner in world terms; corners are not reordered.
 void FillRectangle(float x1, float y1, float x2, float y2);
@@ -267,7 +278,9 @@ void FillRectangle(float x1, float y1, float x2, float y2);
 // "The number of values in a polygon array must be > 5 (3 points)", status
 // -1); mode 1 alternate, 2 winding.
 void DrawPolygon(const float* values, int count, int mode);
+// Fills around the point up to the border colour.
 void FloodFill(float x, float y, std::uint32_t border);
+// The current position in device pixels, and its world y.
 int GetPenDeviceX();
 int GetPenDeviceY();
 float GetPenY();
@@ -280,6 +293,7 @@ float DegreesToRadians(float degrees);
 [[noreturn]] void ShowError(const char* text, int status);
 // The same box without ending the program.
 void ShowErrorBox(const char* text);
+// Trace writes the calls whose level is below `level`; TraceOff sets 0.
 void SetTraceLevel(int level);
 void TraceOff();
 // Empties "QRVTRACE.DAT" in the working directory.
@@ -366,10 +380,16 @@ extern plat::FileDialog PictureFileDialog;
 // stroke font from "Tavs1.f"; the number is reduced mod 18 with its sign, and
 // a remainder of -17..-2 selects the font of its absolute value.
 void SelectFont(int number);
+// The size of the numbered fonts (start 12).
 void SetFontSize(int points);
+// The (negative) character height in pixels of `points` on dc.
 int PointsToHeight(plat::Dc* dc, int points);
+// Text turned counter-clockwise.
 void SetTextAngle(int degrees);
+// The font dialog on FontRecord; selects the font chosen (or the same one
+// when cancelled). Returns 1, or 0 when that font gives no metrics.
 int ChooseFontDialog();
+// The stroke font scaled by xMul / xDiv across and yMul / yDiv up.
 void SetStrokeScale(int xMul, int xDiv, int yMul, int yDiv);
 // One glyph of the stroke font with its origin at world (x, y); the low byte
 // of code selects it.
@@ -395,6 +415,7 @@ extern float StrokeScaleXMul, StrokeScaleXDiv, StrokeScaleYMul, StrokeScaleYDiv;
 
 // Kind reduced mod 10 (a negative remainder draws nothing but repaints).
 void DrawMarker(float x, float y, int kind);
+// A line in device pixels, both ends drawn.
 void MarkerStroke(int x1, int y1, int x2, int y2);
 
 // ================================================================ runtime services

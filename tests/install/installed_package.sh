@@ -60,6 +60,16 @@ g++ -std=c++20 "${flags[@]}" "$source/tools/example/example.cpp" -o "$work/examp
   $(pkg-config --cflags --libs qrv)
 mkdir "$work/pc" && run "$work/pc" "$work/example-pc" shot
 
+# The guide's quick start, as it stands there, with the warnings a careful
+# user turns on; it waits for a key.
+awk '/^```cpp$/ { n++; if (n == 1) { on = 1; next } } /^```$/ { on = 0 } on' "$source/docs/qrv.md" > "$work/hello.cpp"
+g++ -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror "${flags[@]}" "$work/hello.cpp" \
+  -o "$work/hello" $(pkg-config --cflags --libs qrv)
+mkdir "$work/hello-run" && printf '100 snapshot shot\n200 key a\n' > "$work/hello-run/script.txt"
+(cd "$work/hello-run" && PLAT_BACKEND=headless PLAT_SCRIPT=script.txt PLAT_LOG=log.txt "$work/hello")
+[ "$(tail -n 1 "$work/hello-run/log.txt")" = "200 exit 0" ] || fail "the quick start: $(cat "$work/hello-run/log.txt")"
+[ "$(inked "$work/hello-run/shot.bmp")" -gt 1000 ] || fail "the quick start drew nothing"
+
 # The outside program with CMake, installed into the package's prefix.
 cmake -S "$source/tests/install/outside" -B "$work/outside" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="${flags[*]:-}" \
