@@ -4,7 +4,10 @@
 # tools/web/build with emcmake; no SDL, X11 or fontconfig. FreeType is built
 # from its Debian source, fetched into a cache by tools/web/fetch-freetype;
 # the Liberation and DejaVu files of the font table are packed under /fonts,
-# with their licences beside the page.
+# with their licences beside the page. Its install is the package's web
+# install: the libraries with FreeType, the headers and the CMake package
+# with qrv_add_web_program (cmake/QrvWeb.cmake), which builds the page
+# programs here too. Taken in by another project, it builds the package only.
 #
 # BRIXELFALL_WEB_DIR: where the page goes (index.html, the programs, the font
 # data and the licences). Paths are the project's own, so the tree builds the
