@@ -11,8 +11,10 @@
 # without .html (default TARGET). TITLE: the page's title (default TARGET).
 # HOME: the program's working directory in the page (default
 # /home/web_user). STORAGE: that folder is kept in the browser's storage.
-# RESOURCES: files built into the program, each host-path@target-path, e.g.
-# ${QRV_STROKE_FONT}@/home/web_user/Tavs1.f for SelectFont(-1).
+# RESOURCES: files built into the program, each host-path@target-path (a
+# target path outside /home, which under node is the host's). The stroke font
+# is built into every program, in the folder /qrv where SelectFont(-1) finds
+# it.
 #
 # Everything goes into QRV_WEB_DIR as it is when this file is included
 # (default: the folder `web` of the build tree), which a web server serves as
@@ -24,6 +26,7 @@
 #   QRV_WEB_FONTS_JS    the loader of the packed fonts
 #   QRV_WEB_FONTS_TARGET the target that makes them, if they are built here
 #   QRV_WEB_PAGE_FILES  source:name pairs copied into QRV_WEB_DIR
+#   QRV_STROKE_FONT     the stroke font
 if(DEFINED QRV_WEB_SHARE)
   set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE})
   set(QRV_WEB_FONTS_JS ${QRV_WEB_SHARE}/fonts.js)
@@ -46,7 +49,8 @@ set(QRV_WEB_LINK_OPTIONS
   -lidbfs.js -lnodefs.js
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/locate.js" "SHELL:--pre-js ${QRV_WEB_FONTS_JS}"
-  "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/pre.js")
+  "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/pre.js"
+  "SHELL:--embed-file ${QRV_STROKE_FONT}@/qrv/Tavs1.f")
 
 # What the functions below use, kept where a caller in any folder sees it.
 set_property(GLOBAL PROPERTY QRV_WEB_DIR ${QRV_WEB_DIR})
@@ -55,6 +59,7 @@ set_property(GLOBAL PROPERTY QRV_WEB_FONTS_JS ${QRV_WEB_FONTS_JS})
 set_property(GLOBAL PROPERTY QRV_WEB_FONTS_TARGET "${QRV_WEB_FONTS_TARGET}")
 set_property(GLOBAL PROPERTY QRV_WEB_PAGE_FILES ${QRV_WEB_PAGE_FILES})
 set_property(GLOBAL PROPERTY QRV_WEB_LINK_OPTIONS ${QRV_WEB_LINK_OPTIONS})
+set_property(GLOBAL PROPERTY QRV_WEB_STROKE_FONT ${QRV_STROKE_FONT})
 
 # The files every page shares, copied once into the page folder.
 function(qrv_web_page_files)
@@ -77,7 +82,7 @@ endfunction()
 
 function(qrv_add_web_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE" "PAGE;TITLE;HOME" "RESOURCES")
-  foreach(setting DIR GLUE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS)
+  foreach(setting DIR GLUE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
   set(PAGE_PROGRAM ${target})
@@ -111,6 +116,6 @@ function(qrv_add_web_program target)
   set(glue ${QRV_WEB_GLUE_DIR})
   set_target_properties(${target} PROPERTIES
     SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QRV_WEB_DIR}
-    LINK_DEPENDS "${glue}/library.js;${glue}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS}")
+    LINK_DEPENDS "${glue}/library.js;${glue}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
   configure_file(${glue}/page.html.in ${QRV_WEB_DIR}/${PAGE_FILE}.html @ONLY)
 endfunction()

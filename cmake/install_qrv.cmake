@@ -1,7 +1,7 @@
 # The graphics package as a library of its own, for programs outside the
 # tree: headers under include/qrv, the static libraries (the package and its
 # platform layer), the stroke font, the pkg-config file and the CMake package
-# (with qrv_add_web_program in a web install) and the guide, all in install component
+# (with qrv_add_web_program in a web install) and the guides, all in install component
 # `dev`. Programs include <qrv/qrv.h>, here as when installed.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -16,9 +16,15 @@ target_include_directories(qrv INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}
 # Where the stroke font is looked for after the working directory and the
 # executable's folder: the data folder as seen from a program installed in the
 # same prefix, then the data folder of the prefix the package was built for.
+# A page program's data folder is /qrv of its own file system, where
+# qrv_add_web_program puts the stroke font.
 file(RELATIVE_PATH qrv_data_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${QRV_DATA_DIR})
+set(qrv_data_dir ${CMAKE_INSTALL_FULL_DATADIR}/qrv)
+if(EMSCRIPTEN)
+  set(qrv_data_dir /qrv)
+endif()
 target_compile_definitions(qrv PRIVATE QRV_DATA_FROM_BIN="${qrv_data_from_bin}"
-                           QRV_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/qrv")
+                           QRV_DATA_DIR="${qrv_data_dir}")
 
 set(qrv_targets qrv platform)
 if(EMSCRIPTEN)
@@ -31,7 +37,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/qrv/qrv.h ${PROJECT_SOURCE_DIR}/platform/pla
 install(FILES ${PROJECT_SOURCE_DIR}/platform/core/bmp_codec.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qrv/core COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/Tavs1.f DESTINATION ${QRV_DATA_DIR} COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/qrv.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qrv COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/qrv.md ${PROJECT_SOURCE_DIR}/docs/headless.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qrv COMPONENT dev)
 install(EXPORT QrvTargets NAMESPACE Qrv:: DESTINATION ${QRV_CMAKE_DIR} COMPONENT dev)
 
 set(QRV_FOR_WEB OFF)

@@ -83,6 +83,7 @@ set(QRV_WEB_DIR ${BRIXELFALL_WEB_DIR})
 set(QRV_WEB_GLUE_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 set(QRV_WEB_FONTS_JS ${fonts_js})
 set(QRV_WEB_FONTS_TARGET web_fonts)
+set(QRV_STROKE_FONT ${PROJECT_SOURCE_DIR}/resources/Tavs1.f)
 set(QRV_WEB_PAGE_FILES
   ${QRV_WEB_GLUE_DIR}/page.js:page.js
   ${QRV_WEB_GLUE_DIR}/page.css:page.css
@@ -93,8 +94,7 @@ set(QRV_WEB_PAGE_FILES
 include(${PROJECT_SOURCE_DIR}/cmake/QrvWeb.cmake)
 if(BRIXELFALL_BUILD_PROGRAMS)
   qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall STORAGE HOME /home/web_user/brixelfall)
-  qrv_add_web_program(qrvdemo PAGE demo TITLE "QRV demo"
-                      RESOURCES ${PROJECT_SOURCE_DIR}/resources/Tavs1.f@/home/web_user/Tavs1.f)
+  qrv_add_web_program(qrvdemo PAGE demo TITLE "QRV demo")
   # The web tests' probe of the package's file dialogs, beside the page.
   add_executable(files_probe ${PROJECT_SOURCE_DIR}/tests/web/probe/files_probe.cpp)
   target_link_libraries(files_probe PRIVATE qrv)

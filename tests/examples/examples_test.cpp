@@ -5,8 +5,6 @@
 // The programs are found through the environment: EXAMPLES_RUN is the
 // command that starts one, with NAME where the program's name goes (a path
 // of the native build, or node with the program's .js in the web build).
-// EXAMPLES_FONT is the stroke font, put into the working folder of a run in
-// the web build, where the program sees the host's files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,11 +46,15 @@ Outcome RunExample(const std::string& name, const std::string& script, const std
     std::string command = Setting("EXAMPLES_RUN");
     const auto at = command.find("NAME");
     if (at != std::string::npos) command.replace(at, 4, name);
-    if (!Setting("EXAMPLES_FONT").empty()) fs::copy_file(Setting("EXAMPLES_FONT"), "Tavs1.f");
     const std::string line = "PLAT_BACKEND=headless PLAT_SCRIPT=script.txt PLAT_LOG=log.txt " + command + " " +
                              args + " >out.txt 2>err.txt";
+    // The files built into a page program stay in its own file system: under
+    // node the host's folders are mounted, and none of them gets the page's
+    // home folder.
+    const bool hadPageHome = fs::exists("/home/web_user");
     Outcome r;
     const int raw = std::system(line.c_str());
+    if (!hadPageHome) EXPECT_FALSE(fs::exists("/home/web_user")) << "the run made the host's /home/web_user";
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.log = testsupport::ReadBytes("log.txt");
     return r;
