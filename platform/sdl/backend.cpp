@@ -129,7 +129,6 @@ bool SdlBackend::Start(std::string* error) {
     }
     scale_ = startScale_;
     SDL_StopTextInput();
-    StartAudio();
     StartControllers();
     return true;
 }
