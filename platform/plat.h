@@ -325,8 +325,9 @@ bool HideCaret(Window* w);
 bool DestroyCaret();
 
 // The program waits for typed keys (true) or no longer (false): a backend
-// may offer an on-screen keyboard meanwhile. Nothing else changes.
-void SetTextInput(bool waiting);
+// may offer an on-screen keyboard meanwhile. Nothing else changes. Returns
+// what was said before, for a wait inside another to put back.
+bool SetTextInput(bool waiting);
 
 enum class CursorShape {
     Arrow, Cross, IBeam, Icon, Size, SizeNESW, SizeNS, SizeNWSE, SizeWE, UpArrow, Wait

@@ -61,8 +61,8 @@ int TakeKey(bool caret, bool draw) {
     if (KeyRingEmpty()) {
         // Also when a menu command leaves the wait by starting a new game.
         struct Waiting {
-            Waiting() { plat::SetTextInput(true); }
-            ~Waiting() { plat::SetTextInput(false); }
+            bool outer = plat::SetTextInput(true);
+            ~Waiting() { plat::SetTextInput(outer); }
         } waiting;
         while (KeyRingEmpty()) PumpOneMessage();
     }

@@ -5,6 +5,8 @@
 #include "backend.h"
 #include "plat.h"
 
+#include <utility>
+
 namespace plat {
 namespace {
 
@@ -15,7 +17,7 @@ bool& Wanted() {
 
 }  // namespace
 
-void SetTextInput(bool waiting) { Wanted() = waiting; }
+bool SetTextInput(bool waiting) { return std::exchange(Wanted(), waiting); }
 bool TextInputWanted() { return Wanted(); }
 
 }  // namespace plat

@@ -72,7 +72,11 @@ bool Frame::Key(const Event& e) {
         if (code == vk::Menu) {
             if (!e.repeat) altAlone_ = true;
             if (hasMenu) {
-                if (!altHeld_) altHeld_ = true, altDown_ = m, altDown_.message = MsgKeyDown;
+                if (!altHeld_) {
+                    altHeld_ = true;
+                    altDown_ = m;
+                    altDown_.message = MsgKeyDown;
+                }
                 return false;
             }
         } else {
