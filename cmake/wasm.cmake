@@ -73,7 +73,7 @@ add_custom_target(web_fonts DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts_js}
 
 set(web_glue ${CMAKE_SOURCE_DIR}/platform/web)
 set(web_link_options
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576 -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576 -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file,plat_web_lock_file,plat_web_load_file,plat_web_store_file
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
   -lidbfs.js -lnodefs.js
