@@ -86,9 +86,15 @@ int OpenNoWait(const char* path, int flags) {
     return fd;
 }
 
-bool RegularFile(int fd) {
+// A regular file opened without waiting; -1 for anything else.
+int OpenRegularFile(const char* path, int flags) {
+    const int fd = OpenNoWait(path, flags);
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool ReadUpTo(int fd, std::size_t limit, std::string& out) {
@@ -181,8 +187,8 @@ bool KeepOwnership(int fd, const struct stat& old) {
 enum class Lock { Held, Busy, Unavailable };
 
 #ifdef __EMSCRIPTEN__
-Lock LockName(const std::filesystem::path& target, int waitMs) {
-    const int got = plat_web_lock_file(std::filesystem::absolute(target).c_str(), waitMs);
+Lock LockName(const std::string& name, int waitMs) {
+    const int got = plat_web_lock_file(name.c_str(), waitMs);
     return got > 0 ? Lock::Held : got == 0 ? Lock::Busy : Lock::Unavailable;
 }
 #else
@@ -209,27 +215,19 @@ Opened OpenForUpdate(const char* path, const std::filesystem::path& target, std:
 #ifdef __EMSCRIPTEN__
     // The page's lock goes by the file's name: it is taken first, then the
     // file is brought up to date from the page's storage and opened.
-    o.lock = LockName(target, int(waitMs));
-    plat_web_load_file(std::filesystem::absolute(target).c_str());
-    o.fd = OpenNoWait(path, O_RDWR | O_CREAT);
-    if (o.fd >= 0 && !RegularFile(o.fd)) {
-        ::close(o.fd);
-        o.fd = -1;
-    }
-    if (o.fd < 0 && o.lock == Lock::Held) plat_web_unlock_file(std::filesystem::absolute(target).c_str());
+    const std::string name = std::filesystem::absolute(target).string();
+    o.lock = LockName(name, int(waitMs));
+    plat_web_load_file(name.c_str());
+    o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
+    if (o.fd < 0 && o.lock == Lock::Held) plat_web_unlock_file(name.c_str());
     return o;
 #else
     (void)target;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     // Lock the file that is current once the lock is granted.
     for (;;) {
-        o.fd = OpenNoWait(path, O_RDWR | O_CREAT);
+        o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
         if (o.fd < 0) return o;
-        if (!RegularFile(o.fd)) {
-            ::close(o.fd);
-            o.fd = -1;
-            return o;
-        }
         o.lock = LockOpenFile(o.fd, deadline);
         if (o.lock != Lock::Held) return o;
         struct stat held {}, now {};
@@ -262,9 +260,9 @@ struct FileReplacement {
 
 bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool forWriting) {
     out.clear();
-    const int fd = OpenNoWait(path, forWriting ? O_RDWR | O_CREAT : O_RDONLY);
+    const int fd = OpenRegularFile(path, forWriting ? O_RDWR | O_CREAT : O_RDONLY);
     if (fd < 0) return false;
-    const bool ok = RegularFile(fd) && ReadUpTo(fd, limit, out);
+    const bool ok = ReadUpTo(fd, limit, out);
     ::close(fd);
     if (!ok) out.clear();
     return ok;

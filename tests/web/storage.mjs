@@ -7,7 +7,7 @@
 // Exit status 0 when the case holds, 1 with the reason otherwise. Every case
 // also fails when a page logged an error or threw.
 import {
-  start, until, untilFrame, grab, picture, differences, oInWell, inkBox, canvasPoint, Well,
+  start, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -98,7 +98,7 @@ async function storeLowTable(context) {
 // field shows); then the name and Enter.
 async function playToTheName(tab) {
   await tab.bringToFront();
-  await until(tab, 'the first O', (s) => oInWell(s));
+  await until(tab, 'play', playing);
   const field = picture('namefield');
   for (;;) {
     const s = await grab(tab);
@@ -127,6 +127,14 @@ async function chooseRestart(tab) {
 }
 
 const highScores = picture('hiscores');
+// The backdrop around the parts that play draws over (the well, the preview
+// and the counters): the game is playing.
+const PlayHoles = [
+  { x: 218, y: 0, width: 200, height: 402 },
+  { x: 55, y: 20, width: 100, height: 100 },
+  { x: 527, y: 20, width: 80, height: 88 },
+];
+const playing = (s) => differences(s, picture('backdrop'), 0, 0, PlayHoles) === 0;
 const tableShown = (s) => differences(s, highScores, 228, 12) === 0;
 
 const cases = {
@@ -158,7 +166,7 @@ const cases = {
     await storeLowTable(context);
     const a = await context.tab(), b = await context.tab();
     await b.bringToFront();
-    await until(b, 'the first O in tab B', (s) => oInWell(s));
+    await until(b, 'play in tab B', playing);
     await playToTheName(a);
     await enterName(a, 'Ada');
     await chooseRestart(b);
@@ -179,7 +187,7 @@ const cases = {
     });
     await tab.bringToFront();
     await expectSaveFailedBox(tab);
-    await until(tab, 'the first O', (s) => oInWell(s));
+    await until(tab, 'play', playing);
     return context;
   },
 
@@ -191,7 +199,7 @@ const cases = {
     await storeLowTable(context);
     const tab = await context.tab();
     await tab.bringToFront();
-    await until(tab, 'the first O', (s) => oInWell(s));
+    await until(tab, 'play', playing);
     await tab.evaluate(() => {
       IDBObjectStore.prototype.put = function () { throw new DOMException('The quota is exceeded.', 'QuotaExceededError'); };
     });
@@ -230,7 +238,7 @@ const cases = {
       const context = await profile(env, { init });
       contexts.push(context);
       const tab = await context.tab();
-      await until(tab, `the first O (${kind})`, (s) => oInWell(s));
+      await until(tab, `play (${kind})`, playing);
       const note = await tab.evaluate(() => {
         const e = document.getElementById('no-storage');
         return e && !e.hidden && e.getBoundingClientRect().height > 0 ? e.textContent : '';
