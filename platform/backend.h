@@ -79,6 +79,9 @@ struct Settings {
     std::uint64_t timeoutMs = 3600000;
     int scale = 0;               // PLAT_SCALE; 0: the backend's choice
 };
+// The largest scale of a window: its frame, its menu bar, boxes and dialogs
+// are drawn at one scale, and clicks are mapped back by it, so every backend
+// that enlarges keeps to this one cap (PLAT_SCALE's range too).
 constexpr int MaxScale = 16;
 // From the environment; false with a message naming the variable.
 bool ReadSettings(Settings& out, std::string* error);
@@ -150,10 +153,11 @@ public:
     virtual Size DisplaySize() = 0;
 
     // Clock. ReadTick is the program reading the tick count (the headless
-    // clock advances 1 ms per read); Now is the time for log lines and does
-    // not advance anything.
+    // clock advances 1 ms per read), which wraps at 2^32; Now is the time
+    // since the start for log lines, 64-bit so that it never wraps, and
+    // does not advance anything.
     virtual std::uint32_t ReadTick() = 0;
-    virtual std::uint32_t Now() = 0;
+    virtual std::uint64_t Now() = 0;
     virtual void Sleep(std::uint32_t ms) = 0;
 
     // Input. Pump gathers what the system has (the queue looked at without
