@@ -3,8 +3,9 @@
 //
 // Under node (the tests): the host's folders appear at their own paths (but
 // for the program's own: /fonts, the packed fonts, and /qrv, the package's
-// data folder with the stroke font), the working directory and the environment are the process's, so the headless
-// backend reads its script and writes its log and snapshots as natively.
+// data folder with the stroke font), the working directory and the
+// environment are the process's, so the headless backend reads its script
+// and writes its log and snapshots as natively.
 // In a page: the program's working directory is kept in the browser's
 // storage (library.js, PlatStore), read in before the program starts; files
 // written there are stored as library.js says. Where the page has no
@@ -12,7 +13,7 @@
 // same and the page shows its element #no-storage, which says that scores
 // will not be kept. FS.syncfs(false) stores what is not stored yet,
 // FS.syncfs(true) reads the stored files in again.
-
+//
 // The page sets Module.home (the working directory) and Module.storage
 // (true: keep it in the browser's storage), and may set Module.env
 // (environment variables of the program, such as PLAT_LOG). Depends on:
