@@ -207,6 +207,7 @@ mergeInto(LibraryManager.library, {
       };
       req.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); answer(false); };
       req.onsuccess = function() {
+        if (answered) { req.result.close(); return; }
         PlatStore.db = req.result;
         PlatStore.db.onversionchange = function() { PlatStore.db.close(); };
         PlatStore.home = home;
