@@ -260,13 +260,12 @@ void WriteHighScores() {
     switch (WriteTable(LockedOut ? plat::FileLock::Try : plat::FileLock::Wait, why)) {
     case plat::FileUpdate::CannotOpen: FailToOpen();
     case plat::FileUpdate::CannotWrite: ShowErrorBox((SaveFailed + why).c_str()); break;
-    case plat::FileUpdate::Busy:
-        if (!LockedOut) {
-            static const bool registered = std::atexit(WriteLeftEntries) == 0;
-            (void)registered;
-        }
+    case plat::FileUpdate::Busy: {
+        static const bool writtenAtExit = std::atexit(WriteLeftEntries) == 0;
+        (void)writtenAtExit;
         LockedOut = true;
         break;
+    }
     case plat::FileUpdate::Done: LockedOut = false; break;
     }
 }
