@@ -101,9 +101,10 @@ async function touchScreen(tab) {
 
 // Played by touch alone, on a phone upright or on its side: each tapped
 // button acts as its key does, pixel for pixel (left and right move the O by
-// one column, drop puts it on the floor, pause shows the banner), a held
-// button repeats, one finger holds right while another taps turn, and a
-// game over takes a name typed on the phone's keyboard.
+// one column, drop puts it on the floor, pause shows the banner, turn turns
+// the next piece), a held button repeats, a second finger acts while the
+// first holds its button, and a game over takes a name typed on the phone's
+// keyboard.
 async function touchPlay(env, width, height) {
   const tab = await openPage(env, { width, height, ratio: 2.625, touch: true });
   await lowTable(tab);
@@ -136,21 +137,28 @@ async function touchPlay(env, width, height) {
     await tab.touchscreen.tap(drop.x, drop.y);
     await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
   }
-  // A held button repeats (towards the side with room); another finger on
-  // turn turns the piece while the first still holds.
-  const sideways = piece.x >= 80 ? -40 : 40;
-  const hold = await buttonAt(tab, sideways < 0 ? 'left' : 'right'), turn = await buttonAt(tab, 'turn');
-  const moved = (p) => (sideways < 0 ? p.x <= piece.x + sideways : p.x >= piece.x + sideways);
+  // Turn, tapped while the piece is at the top, where it can turn.
+  const turn = await buttonAt(tab, 'turn');
+  await tab.touchscreen.tap(turn.x, turn.y);
+  const turned = await until(tab, 'the piece turned', (s) => {
+    const p = topPiece(s);
+    return p && p.width === piece.height - 1 && p;
+  });
+  // A held button repeats (towards the side with room); a second finger on
+  // the other way's button, the first still down, takes the piece back.
+  const sideways = turned.x >= 80 ? -1 : 1;
+  const [hold, other] = [await buttonAt(tab, sideways < 0 ? 'left' : 'right'),
+                         await buttonAt(tab, sideways < 0 ? 'right' : 'left')];
   const touches = await touchScreen(tab);
   await touches([{ x: hold.x, y: hold.y, id: 1 }]);
   await until(tab, 'the piece two columns or more aside by one held press', (s) => {
     const p = topPiece(s);
-    return p && moved(p) && p.width === piece.width;
+    return p && (p.x - turned.x) * sideways >= 40;
   });
-  await touches([{ x: hold.x, y: hold.y, id: 1 }, { x: turn.x, y: turn.y, id: 2 }]);
-  await until(tab, 'the piece turned', (s) => {
+  await touches([{ x: hold.x, y: hold.y, id: 1 }, { x: other.x, y: other.y, id: 2 }]);
+  await until(tab, 'the piece back where it was, both fingers down', (s) => {
     const p = topPiece(s);
-    return p && p.width === piece.height - 1 && moved(p);
+    return p && (p.x - turned.x) * sideways <= 0;
   });
   await touches([]);
   expect(await tab.evaluate(() => !document.querySelector('.plat-touch.down')), 'a button stays down after the fingers went');
