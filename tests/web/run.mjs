@@ -302,12 +302,21 @@ const cases = {
     expect(!left.length, `the page keeps from the browser: ${left.join(', ')}`);
     const missed = (await taken(game)).map((t, i) => (t ? null : game[i].join('+'))).filter(Boolean);
     expect(!missed.length, `the page leaves to the browser: ${missed.join(', ')}`);
-    // The Alt alone opened the menu bar: Escape closes it.
-    await untilFrame(tab, 'the menu bar lit by Alt', 3, 10, 0x000080);
-    await tab.keyboard.press('Escape');
-    await untilFrame(tab, 'the menu bar back', 3, 10, 0xC0C0C0);
+    // A game of its own for the keypad's 5: Clear, then a move. Dropped,
+    // the O lies on the floor; not dropped, the move takes the O at the top
+    // aside (long before gravity would bring it down).
+    await tab.reload();
+    const o = await firstO(tab);
+    const step = o.x >= 80 ? -20 : 20;
     await taken([['Numpad5', 'Clear', '']]);
-    await until(tab, 'the piece dropped by Clear', (s) => inkBox(s, { x: Well.x, y: 300, width: Well.width, height: 100 }));
+    await tab.keyboard.press(step < 0 ? 'ArrowLeft' : 'ArrowRight');
+    const what = await until(tab, 'the O dropped or moved', (s) => {
+      const floor = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
+      if (floor && floor.width === 40) return 'dropped';
+      const top = oInWell(s);
+      return top && top.y < 100 && top.x === o.x + step && 'moved at the top';
+    });
+    expect(what === 'dropped', `after Clear the O was ${what}`);
     return tab;
   },
 
