@@ -2,12 +2,12 @@
 //
 // What a backend must give (class Backend) and what the core gives it back:
 // the settings it was started with, the event log, the input queue it fills,
-// the caret's state and the modal loop. A new backend is one folder with one
-// class deriving from Backend, made by a Make...Backend function that
-// program.cpp picks by PLAT_BACKEND.
+// the caret's state and the modal loop. A backend is a class deriving from
+// Backend, made by a factory that the table of backends (registry/) lists
+// under the name PLAT_BACKEND takes.
 //
 // The order in which the core calls a backend:
-//   1. Make...Backend(settings): start (display, audio); null with a message
+//   1. Its factory(settings): start (display, audio); null with a message
 //      when it cannot.
 //   2. While the program runs, in any order:
 //      - the clock: ReadTick whenever the program reads the tick count, Now
@@ -39,6 +39,7 @@
 #include "objects.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,16 +61,11 @@ const CaretState& Caret();
 
 // ---------------------------------------------------------------- settings and log
 
-// The backend that shows the program to a person: sdl on the desktop, web in
-// the WebAssembly build (PLAT_BACKEND names it or headless).
-#ifdef __EMSCRIPTEN__
-inline constexpr const char* DisplayBackendName = "web";
-#else
-inline constexpr const char* DisplayBackendName = "sdl";
-#endif
+// The backend that shows the program to a person, the first of Backends().
+const char* DefaultBackendName();
 
 struct Settings {
-    std::string backend = DisplayBackendName;
+    std::string backend = DefaultBackendName();
     std::string script;          // PLAT_SCRIPT
     std::string log;             // PLAT_LOG
     std::string snapshots = "."; // PLAT_SNAPSHOTS
@@ -176,6 +172,9 @@ public:
     // Called by Exit before the process ends.
     virtual void Shutdown() = 0;
 
+    // The calendar time, seconds since 1970: the system's by default.
+    virtual std::int64_t CalendarTime();
+
     // The desktop's widgets; each runs modally. The defaults are ui/'s,
     // shown through the functions of the next group.
     // Tracks the window's menu (MsgMenuBar); the chosen command number or 0.
@@ -213,18 +212,22 @@ public:
     // The mouse buttons held now (1 << ui::Event::button).
     virtual unsigned HeldButtons() { return 0; }
 };
+// The backend the layer was started with. Using the layer before a start
+// (RunProgram, InstallBackendForTests) is a fault of the program: it ends
+// with a message and status 2.
 Backend& TheBackend();
-std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
-std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
-std::unique_ptr<Backend> MakeWebBackend(const Settings& s, std::string* error);
-// The one of the two this build has.
-inline std::unique_ptr<Backend> MakeDisplayBackend(const Settings& s, std::string* error) {
-#ifdef __EMSCRIPTEN__
-    return MakeWebBackend(s, error);
-#else
-    return MakeSdlBackend(s, error);
-#endif
-}
+
+// A backend of this build: the name PLAT_BACKEND takes, and what makes it
+// (null with a message in *error when it cannot start).
+struct BackendEntry {
+    const char* name;
+    std::unique_ptr<Backend> (*make)(const Settings& s, std::string* error);
+};
+// Every backend of this build, the default first (registry/backends.cpp).
+std::span<const BackendEntry> Backends();
+// The backend s.backend names, started; null with a message in *error when
+// the build has no such backend or it cannot start.
+std::unique_ptr<Backend> MakeBackend(const Settings& s, std::string* error);
 // Tests: start the layer with the given backend instead of RunProgram.
 // The layer is reset to the state of a fresh process first (windows,
 // classes, queue, caret, cursor, random state) and the log of the settings is

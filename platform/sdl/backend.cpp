@@ -19,6 +19,7 @@
 // know controllers (controllers.cpp).
 #include "sdl_backend.h"
 
+#include "registry/backends.h"
 #include "scaling.h"
 
 #include <algorithm>

@@ -22,6 +22,7 @@
 // and windows (backend.h), ui/. Does not: draw any widget but the panels'
 // caption strips, or keep files.
 #include "backend.h"
+#include "registry/backends.h"
 #include "ui/ui.h"
 
 #include <emscripten.h>
