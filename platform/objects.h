@@ -32,6 +32,20 @@ struct Bitmap {
     std::uint32_t* Row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
 };
 
+// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB), each way.
+constexpr std::uint32_t PixelOf(Colour c) { return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu); }
+constexpr Colour ColourOfPixel(std::uint32_t p) { return PixelOf(p); }
+
+// Enlarges the pixels `from` of `src` by `scale` (each pixel a square of
+// scale x scale) into 32-bit pixels 0x00RRGGBB at (dx, dy) of `dst` (pitch in
+// bytes), cut to dst's width x height (raster/enlarge.cpp).
+void Enlarge(const Bitmap& src, Rect from, int scale, std::uint32_t* dst, int dstPitch, int dstWidth,
+             int dstHeight, int dx, int dy);
+// The same into a bitmap.
+inline void Enlarge(const Bitmap& src, Rect from, int scale, Bitmap& dst, int dx, int dy) {
+    Enlarge(src, from, scale, dst.px.data(), dst.width * 4, dst.width, dst.height, dx, dy);
+}
+
 struct Pen {
     int style = PenSolid, width = 1;
     Colour colour = 0;

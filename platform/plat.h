@@ -41,7 +41,34 @@ constexpr Colour MakeColour(int r, int g, int b) {
 struct Point { int x = 0, y = 0; };
 struct Size { int cx = 0, cy = 0; };
 // Right and bottom are exclusive.
-struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Empty() const { return right <= left || bottom <= top; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // r lies wholly inside this rectangle.
+    bool Contains(const Rect& r) const {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
+    // The common part; the empty rectangle {} when there is none.
+    Rect Intersect(const Rect& r) const {
+        Rect c{left > r.left ? left : r.left, top > r.top ? top : r.top, right < r.right ? right : r.right,
+               bottom < r.bottom ? bottom : r.bottom};
+        return c.Empty() ? Rect{} : c;
+    }
+    bool Meets(const Rect& r) const { return !Intersect(r).Empty(); }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& r) const {
+        if (r.Empty()) return *this;
+        if (Empty()) return r;
+        return {left < r.left ? left : r.left, top < r.top ? top : r.top, right > r.right ? right : r.right,
+                bottom > r.bottom ? bottom : r.bottom};
+    }
+    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    Rect Scaled(int k) const { return {left * k, top * k, right * k, bottom * k}; }
+};
 
 // Opaque handles. Every one of them is owned by the layer.
 struct Instance;  // a module: owner of a resource table

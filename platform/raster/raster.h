@@ -18,12 +18,6 @@ namespace plat::raster {
 
 using i64 = std::int64_t;
 
-inline std::uint32_t ToDevice(Colour c) {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-inline Colour FromDevice(std::uint32_t p) {
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
 
 // The foreground mix modes 1..16. The mode number less one is the truth
 // table of the operation over pen P and destination D: bit 3 is the result

@@ -36,18 +36,7 @@ constexpr double BlinkTime = 530;      // ms: each phase of the caret's blink
 constexpr std::size_t MaxDirty = 16;   // rectangles kept apart before they are joined
 constexpr double MenuPatience = 500;   // ms: events wait for a menu that is about to open
 
-Rect Join(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Inside(const Rect& in, const Rect& out) {
-    return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
-}
-bool Meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-long long Area(const Rect& r) { return Empty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
+long long Area(const Rect& r) { return r.Empty() ? 0 : (long long)r.Width() * r.Height(); }
 
 unsigned ModsOf(Uint16 mod) {
     unsigned m = 0;
@@ -147,21 +136,19 @@ void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale
         return;
     }
     // Another pixel format: enlarged first, then converted.
-    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
-            std::min(from.bottom, src.height)};
-    if (from.right <= from.left || from.bottom <= from.top) return;
+    from = from.Intersect({0, 0, src.width, src.height});
+    if (from.Empty()) return;
     Bitmap big;
-    big.width = (from.right - from.left) * scale;
-    big.height = (from.bottom - from.top) * scale;
+    big.width = from.Width() * scale;
+    big.height = from.Height() * scale;
     big.px.resize(std::size_t(big.width) * std::size_t(big.height));
-    Enlarge(src, from, scale, big.px.data(), big.width * 4, big.width, big.height, 0, 0);
+    Enlarge(src, from, scale, big, 0, 0);
     CopyToSurface(s, big, {0, 0, big.width, big.height}, dx, dy);
 }
 
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
     if (!s) return;
-    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
-            std::min(from.bottom, src.height)};
+    from = from.Intersect({0, 0, src.width, src.height});
     // Cut the destination to the surface, moving the source with it.
     if (dx < 0) from.left -= dx, dx = 0;
     if (dy < 0) from.top -= dy, dy = 0;
@@ -516,18 +503,17 @@ void SdlBackend::WindowDestroyed(Window* w) {
 void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
     Win* win = Find(w);
     if (!win) return;
-    Rect r{std::max(r0.left, 0), std::max(r0.top, 0), std::min(r0.right, w->surface.width),
-           std::min(r0.bottom, w->surface.height)};
-    if (Empty(r)) return;
+    Rect r = r0.Intersect({0, 0, w->surface.width, w->surface.height});
+    if (r.Empty()) return;
     double now = Elapsed();
     if (!win->full) {
         bool kept = false;
         for (Rect& d : win->dirty)
-            if (Inside(r, d)) { kept = true; break; }
+            if (d.Contains(r)) { kept = true; break; }
         if (!kept) {
             if (win->dirty.size() >= MaxDirty) {
                 Rect all = r;
-                for (const Rect& d : win->dirty) all = Join(all, d);
+                for (const Rect& d : win->dirty) all = all.Union(d);
                 win->dirty.assign(1, all);
             } else {
                 win->dirty.push_back(r);
@@ -567,7 +553,7 @@ void SdlBackend::Present(Win& win) {
         // transfer costs less than several.
         Rect all = win.dirty[0];
         long long sum = 0;
-        for (const Rect& d : win.dirty) all = Join(all, d), sum += Area(d);
+        for (const Rect& d : win.dirty) all = all.Union(d), sum += Area(d);
         if (win.dirty.size() == 1 || Area(all) <= 2 * sum) copy.push_back(all);
         else copy = win.dirty;
     }
@@ -577,13 +563,12 @@ void SdlBackend::Present(Win& win) {
         Rect d = DeviceRect(win, r);
         CopyScaledToSurface(s, w->surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
-        if (caretHere && Meet(r, caretRect_)) caretTouched = true;
+        if (caretHere && r.Meets(caretRect_)) caretTouched = true;
     }
     if (caretTouched) {
         // Put back the pixels under the caret, then draw it once over them.
-        Rect c{std::max(caretRect_.left, 0), std::max(caretRect_.top, 0),
-               std::min(caretRect_.right, w->surface.width), std::min(caretRect_.bottom, w->surface.height)};
-        if (!Empty(c)) {
+        Rect c = caretRect_.Intersect({0, 0, w->surface.width, w->surface.height});
+        if (!c.Empty()) {
             Rect d = DeviceRect(win, c);
             CopyScaledToSurface(s, w->surface, c, scale, d.left, d.top);
             if (caretOn_) {
@@ -606,7 +591,7 @@ void SdlBackend::Present(Win& win) {
 
 Rect SdlBackend::DeviceRect(const Win& win, const Rect& r) const {
     int x = win.ox, y = win.oy + win.frame.BarHeight();
-    return {x + r.left * scale_, y + r.top * scale_, x + r.right * scale_, y + r.bottom * scale_};
+    return r.Scaled(scale_).Offset(x, y);
 }
 
 void SdlBackend::Layout(Win& win) {

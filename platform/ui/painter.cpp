@@ -21,15 +21,6 @@ Dc* ScreenInfo() {
     return dc;
 }
 
-Rect Cut(Rect r, int w, int h) {
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, w);
-    r.bottom = std::min(r.bottom, h);
-    return r;
-}
-
-Rect Scaled(Rect r, int s) { return {r.left * s, r.top * s, r.right * s, r.bottom * s}; }
 int Up(int device, int scale) { return (device + scale - 1) / scale; }  // device to own pixels
 
 }  // namespace
@@ -94,11 +85,11 @@ void Painter::Ready() {
 
 void Painter::FillDevice(Rect r, std::uint32_t rgb) {
     if (!bmp_) return;
-    r = Cut(r, bmp_->width, bmp_->height);
+    r = r.Intersect({0, 0, bmp_->width, bmp_->height});
     for (int y = r.top; y < r.bottom; ++y) std::fill(bmp_->Row(y) + r.left, bmp_->Row(y) + r.right, rgb);
 }
 
-void Painter::Fill(Rect r, std::uint32_t rgb) { FillDevice(Scaled(r, scale_), rgb); }
+void Painter::Fill(Rect r, std::uint32_t rgb) { FillDevice(r.Scaled(scale_), rgb); }
 void Painter::HLine(int x0, int x1, int y, std::uint32_t rgb) { Fill({x0, y, x1, y + 1}, rgb); }
 void Painter::VLine(int x, int y0, int y1, std::uint32_t rgb) { Fill({x, y0, x + 1, y1}, rgb); }
 
@@ -148,7 +139,7 @@ void Painter::Sunken(Rect r) {
 
 void Painter::Shade(Rect r) {
     if (!bmp_) return;
-    r = Cut(Scaled(r, scale_), bmp_->width, bmp_->height);
+    r = r.Scaled(scale_).Intersect({0, 0, bmp_->width, bmp_->height});
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) bmp_->Row(y)[x] = (bmp_->Row(y)[x] >> 1) & 0x7F7F7F;
 }
@@ -172,7 +163,7 @@ void Painter::Text(int x, int y, std::string_view s, std::uint32_t rgb, Font* fo
     if (!dc_) return;
     Font* f = font ? font : UiFont(scale_);
     SelectFont(dc_, f);
-    SetTextColour(dc_, ColourOfRgb(rgb));
+    SetTextColour(dc_, ColourOfPixel(rgb));
     SetBkMode(dc_, BkTransparent);
     Label l = mnemonic ? ParseLabel(s) : Label{std::string(s), -1};
     int dx = x * scale_, dy = y * scale_;
@@ -202,20 +193,7 @@ void Painter::Enlarge(const Bitmap& src, Rect from, int dx, int dy) {
 }
 
 void Painter::CopyDevice(const Bitmap& src, Rect from, int dx, int dy, int k) {
-    if (!bmp_) return;
-    from = Cut(from, src.width, src.height);
-    if (from.right <= from.left || from.bottom <= from.top) return;
-    Rect to = Cut({dx, dy, dx + (from.right - from.left) * k, dy + (from.bottom - from.top) * k},
-                  bmp_->width, bmp_->height);
-    for (int y = to.top; y < to.bottom; ++y) {
-        const std::uint32_t* s = src.px.data() + std::size_t(from.top + (y - dy) / k) * std::size_t(src.width);
-        std::uint32_t* d = bmp_->Row(y);
-        if (k == 1) {
-            std::copy(s + from.left + (to.left - dx), s + from.left + (to.right - dx), d + to.left);
-            continue;
-        }
-        for (int x = to.left; x < to.right; ++x) d[x] = s[from.left + (x - dx) / k];
-    }
+    if (bmp_) plat::Enlarge(src, from, k, *bmp_, dx, dy);
 }
 
 void Painter::Blend(int x, int y, std::uint32_t rgb, double cover) {

@@ -22,11 +22,6 @@ constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Da
                         Field = 0xFFFFFF, Grey = 0x808080, FaceLight = 0xDFDFDF;
 }
 
-// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB).
-constexpr std::uint32_t RgbOf(Colour c) {
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
-constexpr Colour ColourOfRgb(std::uint32_t rgb) { return RgbOf(rgb); }
 
 // A label with its '&' mnemonic: the text shown and the index of the
 // underlined character (-1: none). "&&" shows one '&'.

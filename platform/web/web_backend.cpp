@@ -61,15 +61,6 @@ constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's 
 // What library.js queues (the first number of each event).
 enum EventKind { KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur };
 
-Rect Join(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // 0x00RRGGBB to the canvas's bytes R, G, B, A.
 inline std::uint32_t Rgba(std::uint32_t p) { return 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
 
@@ -309,20 +300,18 @@ private:
     }
 
     void Mark(const Rect& r) {
-        Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
-        if (Empty(c)) return;
-        dirty_ = Empty(dirty_) ? c : Join(dirty_, c);
+        dirty_ = dirty_.Union(r.Intersect({0, 0, width_, height_}));
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
         int k = scale_, bar = frame_ ? frame_->BarHeight() : 0;
-        Mark({r.left * k, r.top * k + bar, r.right * k, r.bottom * k + bar});
+        Mark(r.Scaled(k).Offset(0, bar));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
     // menu's tracking image), the caret, then the panels over them.
     void Present() {
-        if (!main_ || !frame_ || Empty(dirty_) || rgba_.empty()) return;
+        if (!main_ || !frame_ || dirty_.Empty() || rgba_.empty()) return;
         Rect d = dirty_;
         dirty_ = {};
         const int k = scale_, bar = frame_->BarHeight();
@@ -334,33 +323,27 @@ private:
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect caret{};
-                if (caret_ && caretOn_) caret = caretRect_;
-                for (int y = c.top; y < c.bottom; ++y) {
-                    const std::uint32_t* src = s.px.data() + std::size_t(y) * std::size_t(s.width);
-                    bool caretRow = y >= caret.top && y < caret.bottom;
-                    std::uint32_t* row = Row(bar + y * k);
-                    for (int x = c.left; x < c.right; ++x) {
-                        std::uint32_t p = src[x];
-                        if (caretRow && x >= caret.left && x < caret.right) p ^= 0xFFFFFFu;
-                        std::fill_n(row + std::size_t(x) * std::size_t(k), k, Rgba(p));
-                    }
-                    for (int r = 1; r < k; ++r)
-                        std::memcpy(Row(bar + y * k + r) + std::size_t(c.left) * std::size_t(k),
-                                    row + std::size_t(c.left) * std::size_t(k),
-                                    std::size_t(c.right - c.left) * std::size_t(k) * sizeof(std::uint32_t));
-                }
-                d = Join(d, {c.left * k, bar + c.top * k, c.right * k, bar + c.bottom * k});
+                Rect shown = c.Scaled(k).Offset(0, bar);
+                Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
+                if (caret_ && caretOn_) ForEach(caretRect_.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
+                d = d.Union(shown);
             }
         }
         for (auto& p : panels_) {
-            if (!Meet(d, p->outer)) continue;
+            if (!d.Meets(p->outer)) continue;
             if (p->strip.Pixels()) CopyDevice(*p->strip.Pixels(), p->outer, p->outer.left, p->outer.top);
             CopyDevice(p->pixels, p->inner, p->inner.left, p->inner.top);
-            d = Join(d, p->outer);
+            d = d.Union(p->outer);
         }
-        d = {std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width_), std::min(d.bottom, height_)};
+        d = d.Intersect({0, 0, width_, height_});
         plat_web_present(rgba_.data(), d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+
+    // Calls f on each canvas pixel of r.
+    template <class F> void ForEach(const Rect& r, F f) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (std::uint32_t *p = Row(y) + r.left, *end = Row(y) + r.right; p < end; ++p) f(*p);
     }
 
     std::uint32_t* Row(int y) { return rgba_.data() + std::size_t(y) * std::size_t(width_); }
@@ -368,8 +351,7 @@ private:
     // The canvas rectangle `to` from device pixels `src` whose top-left sits
     // at canvas (ox, oy).
     void CopyDevice(const Bitmap& src, Rect to, int ox, int oy) {
-        to = {std::max({to.left, ox, 0}), std::max({to.top, oy, 0}),
-              std::min({to.right, ox + src.width, width_}), std::min({to.bottom, oy + src.height, height_})};
+        to = to.Intersect({ox, oy, ox + src.width, oy + src.height}).Intersect({0, 0, width_, height_});
         for (int y = to.top; y < to.bottom; ++y) {
             const std::uint32_t* s = src.px.data() + std::size_t(y - oy) * std::size_t(src.width);
             std::uint32_t* row = Row(y);
