@@ -22,8 +22,6 @@ install(TARGETS qrv platform EXPORT QrvTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/qrv/qrv.h ${PROJECT_SOURCE_DIR}/platform/plat.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${QRV_INCLUDE_SUBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/platform/core/bmp_codec.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${QRV_INCLUDE_SUBDIR}/core)
 install(EXPORT QrvTargets NAMESPACE Qrv:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Qrv)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/packaging/QrvConfig.cmake.in
   ${PROJECT_BINARY_DIR}/packaging/QrvConfig.cmake

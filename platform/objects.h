@@ -8,13 +8,16 @@
 #pragma once
 
 #include "plat.h"
-#include "core/bmp_codec.h"  // BMP files: the layer's one reader and writer
 
 #include <cstdarg>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace bmp {
+struct Layout;  // bmp/bmp_codec.h
+}
 
 namespace plat {
 
@@ -119,6 +122,11 @@ struct Dc {
     int graphicsMode = GraphicsCompatible;
 };
 Dc* NewWindowDc(Window* w);  // raster: a window context with the stock objects
+// raster: a device bitmap from the pixels of a BMP file that bmp::Inspect
+// described: `pixels` holds `size` bytes from the layout's pixel offset. The
+// pixels are decoded straight into the new bitmap. Null when they do not
+// match the layout or the bitmap is too large for the device.
+Bitmap* CreateBitmapFromLayout(const bmp::Layout& layout, const unsigned char* pixels, std::size_t size);
 
 // Where a context draws: the pixels and the rectangle that may be written
 // (already cut to the bitmap). bmp null: nothing may be drawn.

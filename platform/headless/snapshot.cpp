@@ -5,6 +5,8 @@
 // Does not: include the menu bar or frame.
 #include "headless.h"
 
+#include "bmp/bmp_codec.h"
+
 #include <algorithm>
 #include <cstdio>
 
