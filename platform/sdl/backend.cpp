@@ -32,9 +32,6 @@ namespace {
 
 constexpr double PresentInterval = 4;  // ms: the most the screen lags while drawing goes on
 constexpr int IdleWait = 8;            // ms: the longest wait of a program polling an empty queue
-constexpr double BlinkTime = 530;      // ms: each phase of the caret's blink
-constexpr std::size_t MaxDirty = 16;   // rectangles kept apart before they are joined
-constexpr double MenuPatience = 500;   // ms: events wait for a menu that is about to open
 
 long long Area(const Rect& r) { return r.Empty() ? 0 : (long long)r.Width() * r.Height(); }
 
@@ -105,7 +102,6 @@ bool SdlBackend::Start(std::string* error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         InstallX11ErrorHandler();
     }
-    videoStarted_ = true;
     // The scale windows start at: PLAT_SCALE, else the display's density
     // over 96 (each window is then made smaller until it fits).
     if (settings_.scale > 0) {
@@ -187,14 +183,6 @@ void SdlBackend::Sleep(std::uint32_t ms) {
 
 // ---------------------------------------------------------------- input
 
-bool SdlBackend::MayTakeEvents() {
-    // What follows the opening of a menu (the keys and clicks that choose in
-    // it) stays in SDL's queue for the menu's own loop. Half a second at
-    // most, should the program not take the menu-bar message.
-    if (menuPending_ >= 0 && Elapsed() - menuPending_ > MenuPatience) menuPending_ = -1;
-    return menuPending_ < 0;
-}
-
 void SdlBackend::Pump(bool idle) {
     SDL_Event e;
     if (idle) {
@@ -205,7 +193,7 @@ void SdlBackend::Pump(bool idle) {
         if (r >= 0 && r < t) t = r;
         if (!MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
-        BlinkCaret();
+        if (BlinkCaret()) PresentAll();
     }
     while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
     RunControllerRepeats(Now());
@@ -231,7 +219,7 @@ bool SdlBackend::Wait() {
             PresentAll();
             return true;
         }
-        BlinkCaret();
+        if (BlinkCaret()) PresentAll();
     }
 }
 
@@ -248,8 +236,8 @@ SdlBackend::Win* SdlBackend::FindSdl(Uint32 id) {
 }
 
 SdlBackend::PanelWin* SdlBackend::FindPanel(Uint32 sdlId) {
-    for (PanelWin& p : panels_)
-        if (p.sdlId == sdlId) return &p;
+    for (auto& p : panels_)
+        if (p->sdlId == sdlId) return p.get();
     return nullptr;
 }
 
@@ -332,92 +320,112 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         // Keys belong to the topmost box or dialog while one is open (its
         // owner takes none), whichever window SDL thinks has the keyboard;
         // without a focused window they go to the main window.
-        if (!panels_.empty()) id = panels_.back().sdlId;
+        if (!panels_.Empty()) id = panels_.Top()->sdlId;
         else if (!id && !wins_.empty()) id = wins_.front()->id;
     }
     if (!id) return;
     ui::Event ev;
     if (FindPanel(id)) {
-        if (Translate(e, id, ev)) ui::PanelInput(ev);
+        if (Translate(e, id, ev)) Deliver(ev);
         return;
     }
     Win* win = FindSdl(id);
     if (!win || win->w->destroyed) return;
-    Window* w = win->w;
     switch (e.type) {
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: win->full = true; Present(*win); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
-            Layout(*win);
-            break;
-        // Window actions go through the queue, in order with the input.
-        case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            if (!w->minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (w->minimized && !(SDL_GetWindowFlags(win->sdl) & SDL_WINDOW_MINIMIZED)) {
-                QueueInput({w, MsgUserRestore, 0, 0, 0});
-                // A restored window takes the keyboard (a window manager would
-                // see to that; without one the focus stays nowhere).
-                SDL_SetWindowInputFocus(win->sdl);
-            }
-            win->full = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: {
-            // The lock keys may have changed while another window had the keyboard.
-            win->frame.FocusGained();
-            SDL_Keymod mod = SDL_GetModState();
-            SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
-            break;
-        }
-        default: break;
-        }
-        break;
-    case SDL_KEYDOWN: {
-        // F11 and Alt+Enter are the window's own: fullscreen and back.
-        const SDL_Keysym& k = e.key.keysym;
-        bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-        bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
-        bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
-        if ((k.scancode == SDL_SCANCODE_F11 && alone) || (enter && altOnly)) {
-            if (!e.key.repeat) ToggleFullscreen(*win);
-            // The Alt held for Enter was not pressed alone: its release
-            // opens no menu, whatever becomes of Enter's release meanwhile.
-            win->frame.FocusGained();
-            break;
-        }
+    case SDL_WINDOWEVENT: WindowEvent(*win, e); break;
+    case SDL_KEYDOWN:
+        if (FullscreenKey(*win, e)) break;
         [[fallthrough]];
-    }
     case SDL_KEYUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (!Translate(e, id, ev)) break;
-        if (ev.kind == ui::Event::ButtonDown || ev.kind == ui::Event::ButtonUp || ev.kind == ui::Event::Motion) {
-            // The black around a frame smaller than its window is nobody's:
-            // only a drag that began on the frame goes on there.
-            Size d = win->frame.DeviceSize();
-            bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
-            unsigned bit = 1u << ev.button;
-            if (ev.kind == ui::Event::ButtonDown) {
-                if (outside) break;
-                win->pressed |= bit;
-            } else if (ev.kind == ui::Event::ButtonUp) {
-                bool ours = win->pressed & bit;
-                win->pressed &= ~bit;
-                if (outside && !ours) break;
-            } else {
-                win->pressed &= ev.held;  // releases that menu tracking took
-                if (outside && !win->pressed) break;
-            }
-        }
-        // What follows the menu-bar message waits for the menu's tracking.
-        if (win->frame.Input(ev)) menuPending_ = Elapsed();
+        if (Translate(e, id, ev) && OnFrame(*win, ev)) Deliver(ev);
         break;
     default: break;
+    }
+}
+
+void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
+    Window* w = win.w;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED: Exposed(w); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
+        Layout(win);
+        break;
+    // Window actions go through the queue, in order with the input.
+    case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!w->minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (w->minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
+            QueueInput({w, MsgUserRestore, 0, 0, 0});
+            // A restored window takes the keyboard (a window manager would
+            // see to that; without one the focus stays nowhere).
+            SDL_SetWindowInputFocus(win.sdl);
+        }
+        win.full = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        ui::Event ev;
+        ev.kind = ui::Event::FocusGained;
+        ev.window = w;
+        ev.time = Now();
+        Deliver(ev);
+        // The lock keys may have changed while another window had the keyboard.
+        SDL_Keymod mod = SDL_GetModState();
+        SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool SdlBackend::FullscreenKey(Win& win, const SDL_Event& e) {
+    // F11 and Alt+Enter are the window's own: fullscreen and back.
+    const SDL_Keysym& k = e.key.keysym;
+    bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
+    bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
+    if (!(k.scancode == SDL_SCANCODE_F11 && alone) && !(enter && altOnly)) return false;
+    if (!e.key.repeat) ToggleFullscreen(win);
+    // The Alt held for Enter was not pressed alone: its release opens no
+    // menu, whatever becomes of Enter's release meanwhile.
+    ui::Event ev;
+    ev.kind = ui::Event::FocusGained;
+    ev.window = win.w;
+    ev.time = Now();
+    Deliver(ev);
+    return true;
+}
+
+bool SdlBackend::OnFrame(Win& win, const ui::Event& ev) {
+    if (ev.kind != ui::Event::ButtonDown && ev.kind != ui::Event::ButtonUp && ev.kind != ui::Event::Motion)
+        return true;
+    // Only a drag that began on the frame goes on outside it.
+    Size d = win.frame.DeviceSize();
+    bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
+    unsigned bit = 1u << ev.button;
+    if (ev.kind == ui::Event::ButtonDown) {
+        if (outside) return false;
+        win.pressed |= bit;
+        return true;
+    }
+    if (ev.kind == ui::Event::ButtonUp) {
+        bool ours = win.pressed & bit;
+        win.pressed &= ~bit;
+        return !outside || ours;
+    }
+    win.pressed &= ev.held;  // releases that menu tracking took
+    return !outside || win.pressed;
+}
+
+void SdlBackend::Exposed(Window* w) {
+    if (Win* win = Find(w)) {
+        win->full = true;
+        Present(*win);
     }
 }
 
@@ -494,7 +502,7 @@ void SdlBackend::WindowChanged(Window* w) {
 void SdlBackend::WindowDestroyed(Window* w) {
     Win* win = Find(w);
     if (!win) return;
-    if (caretWindow_ == w) caretWindow_ = nullptr, caretVisible_ = false;
+    ForgetCaret(w);
     wins_.erase(std::remove(wins_.begin(), wins_.end(), win), wins_.end());
     SDL_DestroyWindow(win->sdl);
     delete win;
@@ -506,20 +514,7 @@ void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
     Rect r = r0.Intersect({0, 0, w->surface.width, w->surface.height});
     if (r.Empty()) return;
     double now = Elapsed();
-    if (!win->full) {
-        bool kept = false;
-        for (Rect& d : win->dirty)
-            if (d.Contains(r)) { kept = true; break; }
-        if (!kept) {
-            if (win->dirty.size() >= MaxDirty) {
-                Rect all = r;
-                for (const Rect& d : win->dirty) all = all.Union(d);
-                win->dirty.assign(1, all);
-            } else {
-                win->dirty.push_back(r);
-            }
-        }
-    }
+    if (!win->full) win->dirty.Add(r);
     if (dirtySince_ < 0) dirtySince_ = now;
     else if (now - dirtySince_ >= PresentInterval) PresentAll();
 }
@@ -548,30 +543,32 @@ void SdlBackend::Present(Win& win) {
     std::vector<Rect> copy;
     if (win.full) {
         copy.push_back({0, 0, w->surface.width, w->surface.height});
-    } else if (!win.dirty.empty()) {
+    } else if (!win.dirty.Empty()) {
         // Rectangles that mostly fill their bounding box go as that box: one
         // transfer costs less than several.
-        Rect all = win.dirty[0];
+        const std::vector<Rect>& dirty = win.dirty.List();
+        Rect all = win.dirty.Bounds();
         long long sum = 0;
-        for (const Rect& d : win.dirty) all = all.Union(d), sum += Area(d);
-        if (win.dirty.size() == 1 || Area(all) <= 2 * sum) copy.push_back(all);
-        else copy = win.dirty;
+        for (const Rect& d : dirty) sum += Area(d);
+        if (dirty.size() == 1 || Area(all) <= 2 * sum) copy.push_back(all);
+        else copy = dirty;
     }
-    bool caretHere = caretWindow_ == w && caretVisible_;
+    const Rect& caretRect = Caret().rect;
+    bool caretHere = Caret().window == w;
     bool caretTouched = false;
     for (const Rect& r : copy) {
         Rect d = DeviceRect(win, r);
         CopyScaledToSurface(s, w->surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
-        if (caretHere && r.Meets(caretRect_)) caretTouched = true;
+        if (caretHere && r.Meets(caretRect)) caretTouched = true;
     }
     if (caretTouched) {
         // Put back the pixels under the caret, then draw it once over them.
-        Rect c = caretRect_.Intersect({0, 0, w->surface.width, w->surface.height});
+        Rect c = caretRect.Intersect({0, 0, w->surface.width, w->surface.height});
         if (!c.Empty()) {
             Rect d = DeviceRect(win, c);
             CopyScaledToSurface(s, w->surface, c, scale, d.left, d.top);
-            if (caretOn_) {
+            if (Caret().on) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
                 int bpp = s->format->BytesPerPixel;
                 for (int y = std::max(d.top, 0); y < d.bottom && y < s->h; ++y)
@@ -584,7 +581,7 @@ void SdlBackend::Present(Win& win) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(win.sdl, rects.data(), int(rects.size()));
-    win.dirty.clear();
+    win.dirty.Clear();
     win.full = false;
     win.barDirty = false;
 }
@@ -639,43 +636,10 @@ void SdlBackend::PresentAll() {
     if (dirtySince_ < 0) return;
     dirtySince_ = -1;
     for (Win* win : wins_)
-        if (win->full || win->barDirty || !win->dirty.empty()) Present(*win);
+        if (win->full || win->barDirty || !win->dirty.Empty()) Present(*win);
 }
 
 // ---------------------------------------------------------------- caret and cursors
-
-void SdlBackend::MarkCaret() {
-    if (caretWindow_ && caretVisible_) SurfaceChanged(caretWindow_, caretRect_);
-}
-
-void SdlBackend::CaretChanged() {
-    const CaretState& c = Caret();
-    bool visible = c.window && c.exists && c.shown > 0 && Find(c.window);
-    Rect r{c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-    bool same = visible == caretVisible_ && c.window == caretWindow_ && r.left == caretRect_.left &&
-                r.top == caretRect_.top && r.right == caretRect_.right && r.bottom == caretRect_.bottom;
-    if (same) return;
-    MarkCaret();  // takes the old caret off
-    caretWindow_ = visible ? c.window : nullptr;
-    caretVisible_ = visible;
-    caretRect_ = r;
-    caretOn_ = true;
-    caretToggle_ = Elapsed() + BlinkTime;
-    MarkCaret();
-}
-
-int SdlBackend::UntilBlink() const {
-    if (!caretVisible_) return -1;
-    return std::max(0, int(caretToggle_ - Elapsed()));
-}
-
-void SdlBackend::BlinkCaret() {
-    if (!caretVisible_ || Elapsed() < caretToggle_) return;
-    caretOn_ = !caretOn_;
-    caretToggle_ = Elapsed() + BlinkTime;
-    MarkCaret();
-    PresentAll();
-}
 
 void SdlBackend::CursorChanged(CursorShape shape) {
     static constexpr SDL_SystemCursor Map[] = {
@@ -716,7 +680,7 @@ ui::Frame* SdlBackend::FrameOf(Window* w) {
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     Win* win = Find(w);
     if (!win) return;
-    menuPending_ = -1;  // the menu's tracking has the events now
+    MenuTaken();
     if (!image) {
         win->full = true;
         if (dirtySince_ < 0) dirtySince_ = Elapsed();
@@ -736,7 +700,7 @@ void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
 // ---------------------------------------------------------------- panels
 
 SDL_Window* SdlBackend::ParentOf(Window* owner) {
-    if (!panels_.empty()) return panels_.back().sdl;
+    if (!panels_.Empty()) return panels_.Top()->sdl;
     Win* win = Find(owner ? owner : MainWindowOf());
     if (!win) win = Find(MainWindowOf());
     return win ? win->sdl : nullptr;
@@ -754,13 +718,11 @@ int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool ty
     }
     SDL_Window* sdl = SDL_CreateWindow(caption, x, y, size.cx, size.cy, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
     if (!sdl) return 0;
-    PanelWin p;
-    p.id = ++lastPanel_;
+    PanelWin& p = panels_.Open();
     p.sdl = sdl;
     p.sdlId = SDL_GetWindowID(sdl);
     p.parent = parent;
     if (parent) SDL_SetWindowModalFor(sdl, parent);
-    panels_.push_back(p);
     SDL_ShowWindow(sdl);
     SDL_RaiseWindow(sdl);
     SDL_SetWindowInputFocus(sdl);
@@ -769,31 +731,27 @@ int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool ty
 }
 
 void SdlBackend::ShowPanel(int panel, const Bitmap& pixels) {
-    for (PanelWin& p : panels_)
-        if (p.id == panel) {
-            SDL_Surface* s = SDL_GetWindowSurface(p.sdl);
-            if (!s) return;
-            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            CopyToSurface(s, pixels, {0, 0, pixels.width, pixels.height}, 0, 0);
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-            SDL_UpdateWindowSurface(p.sdl);
-            return;
-        }
+    PanelWin* p = panels_.Find(panel);
+    if (!p) return;
+    SDL_Surface* s = SDL_GetWindowSurface(p->sdl);
+    if (!s) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    CopyToSurface(s, pixels, {0, 0, pixels.width, pixels.height}, 0, 0);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(p->sdl);
 }
 
 void SdlBackend::ClosePanel(int panel) {
-    auto it = std::find_if(panels_.begin(), panels_.end(), [&](const PanelWin& p) { return p.id == panel; });
-    if (it == panels_.end()) return;
-    PanelWin p = *it;
-    panels_.erase(it);
+    std::unique_ptr<PanelWin> p = panels_.Close(panel);
+    if (!p) return;
     // The keyboard goes back to the parent before this window goes: without
     // a window manager, the focus of a destroyed window would go nowhere.
-    if (p.parent) {
-        SDL_RaiseWindow(p.parent);
-        SDL_SetWindowInputFocus(p.parent);
+    if (p->parent) {
+        SDL_RaiseWindow(p->parent);
+        SDL_SetWindowInputFocus(p->parent);
     }
-    SDL_DestroyWindow(p.sdl);
-    if (panels_.empty()) SDL_StopTextInput();
+    SDL_DestroyWindow(p->sdl);
+    if (panels_.Empty()) SDL_StopTextInput();
 }
 
 // ---------------------------------------------------------------- sound, end
@@ -813,7 +771,6 @@ void SdlBackend::Shutdown() {
     // SDL_Quit is left out on purpose: the process ends right after this,
     // and SDL_Quit would unload the libraries SDL opened at run time, after
     // which the leak checker can no longer tell whose their allocations were.
-    videoStarted_ = false;
 }
 
 }  // namespace plat::sdl

@@ -25,7 +25,7 @@ enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
 // One input event of a frame or a panel, as any backend can give it.
 struct Event {
     enum Kind { None, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Motion, Wheel, Close, Expose,
-                FocusLost, Minimized } kind = None;
+                FocusLost, FocusGained, Minimized } kind = None;
     Window* window = nullptr;  // the frame's window, or
     int panel = 0;             // the panel's number (0: not a panel)
     std::uint32_t time = 0;    // the backend's Now()

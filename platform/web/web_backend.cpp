@@ -23,6 +23,7 @@
 // caption strips, or keep files.
 #include "backend.h"
 #include "registry/backends.h"
+#include "screen/screen_backend.h"
 #include "ui/ui.h"
 
 #include <emscripten.h>
@@ -54,8 +55,6 @@ namespace {
 // page about as often as the browser paints.
 constexpr int IdleWait = 16;
 constexpr double SpinYield = 40;     // ms: the longest the program runs without yielding
-constexpr double BlinkTime = 530;    // ms: each phase of the caret's blink
-constexpr double MenuPatience = 500; // ms: events wait for a menu that is about to open
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
 
 // What library.js queues (the first number of each event).
@@ -72,7 +71,7 @@ std::string Utf8(unsigned c) {
     return s;
 }
 
-class WebBackend final : public Backend {
+class WebBackend final : public screen::ScreenBackend {
 public:
     explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_now()) {}
 
@@ -100,7 +99,7 @@ public:
     void Pump(bool idle) override {
         TakeEvents();
         if (!idle) return;
-        Blink();
+        BlinkCaret();
         Yield(MayTakeEvents() ? IdleWait : 1);
         TakeEvents();
     }
@@ -109,8 +108,8 @@ public:
         for (;;) {
             TakeEvents();
             if (MessageWaiting() || !MayTakeEvents()) return true;
-            Blink();
-            Yield(caret_ ? int(BlinkTime / 4) : 1000);
+            BlinkCaret();
+            Yield(Caret().window ? int(screen::BlinkTime / 4) : 1000);
         }
     }
 
@@ -147,23 +146,13 @@ public:
     void SurfaceChanged(Window* w, const Rect& r) override {
         if (w == main_) MarkClient(r);
     }
-    void CaretChanged() override {
-        const CaretState& c = Caret();
-        bool shown = main_ && c.window == main_ && c.exists && c.shown > 0;
-        if (caret_) MarkClient(caretRect_);
-        caret_ = shown;
-        caretRect_ = {c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-        caretOn_ = true;
-        caretToggle_ = plat_web_now() + BlinkTime;
-        if (caret_) MarkClient(caretRect_);
-    }
     void CursorChanged(CursorShape shape) override { plat_web_set_cursor(int(shape)); }
 
     ui::Frame* FrameOf(Window* w) override { return w && w == main_ ? frame_.get() : nullptr; }
 
     void ShowFrame(Window* w, const Bitmap* image) override {
         if (w != main_) return;
-        menuPending_ = -1;  // the menu's tracking has the events now
+        MenuTaken();
         tracking_ = image;
         MarkAll();
         Present();
@@ -171,7 +160,7 @@ public:
 
     void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
         if (w != main_) return;
-        menuPending_ = -1;
+        MenuTaken();
         if (tracking_ != &image) MarkAll();
         tracking_ = &image;
         Mark(changed);
@@ -181,26 +170,23 @@ public:
     // ---------------------------------------------------------------- panels
 
     int OpenPanel(Window*, const char* caption, Size size, bool) override {
-        auto p = std::make_unique<Panel>();
-        p->id = ++lastPanel_;
-        p->caption = caption ? caption : "";
-        p->size = size;
-        panels_.push_back(std::move(p));
+        Panel& p = panels_.Open();
+        p.caption = caption ? caption : "";
+        p.size = size;
         PlacePanels();
-        return lastPanel_;
+        return p.id;
     }
     void ShowPanel(int id, const Bitmap& pixels) override {
-        if (Panel* p = FindPanel(id)) {
+        if (Panel* p = panels_.Find(id)) {
             p->pixels = pixels;
             Mark(p->outer);
             Present();
         }
     }
     void ClosePanel(int id) override {
-        auto it = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p->id == id; });
-        if (it == panels_.end()) return;
-        Mark((*it)->outer);
-        panels_.erase(it);
+        std::unique_ptr<Panel> p = panels_.Close(id);
+        if (!p) return;
+        Mark(p->outer);
         Present();
     }
 
@@ -261,11 +247,12 @@ private:
         lastYield_ = plat_web_now();
     }
 
-    bool MayTakeEvents() {
-        // What follows the opening of a menu waits for the menu's tracking.
-        if (menuPending_ >= 0 && plat_web_now() - menuPending_ > MenuPatience) menuPending_ = -1;
-        return menuPending_ < 0;
+    double Clock() override { return plat_web_now(); }
+    bool Shows(Window* w) override { return main_ && w == main_; }
+    void MarkClient(Window* w, const Rect& r) override {
+        if (w == main_) MarkClient(r);
     }
+    void Exposed(Window*) override { MarkAll(); }
 
     // ---------------------------------------------------------------- canvas
 
@@ -325,7 +312,7 @@ private:
                        (d.bottom - bar + k - 1) / k};
                 Rect shown = c.Scaled(k).Offset(0, bar);
                 Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
-                if (caret_ && caretOn_) ForEach(caretRect_.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                if (Caret().window && Caret().on) ForEach(Caret().rect.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
                 ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
                 d = d.Union(shown);
             }
@@ -359,19 +346,6 @@ private:
         }
     }
 
-    void Blink() {
-        if (!caret_ || plat_web_now() < caretToggle_) return;
-        caretOn_ = !caretOn_;
-        caretToggle_ = plat_web_now() + BlinkTime;
-        MarkClient(caretRect_);
-    }
-
-    Panel* FindPanel(int id) {
-        for (auto& p : panels_)
-            if (p->id == id) return p.get();
-        return nullptr;
-    }
-
     // ---------------------------------------------------------------- events
 
     // A DOM event as ui/ takes it, addressed to the topmost panel (keys, and
@@ -392,7 +366,7 @@ private:
             return main_ != nullptr;
         }
         out.mods = unsigned(e[3]);
-        Panel* top = panels_.empty() ? nullptr : panels_.back().get();
+        Panel* top = panels_.Top();
         switch (e[0]) {
         case KeyDown:
         case KeyUp:
@@ -437,16 +411,7 @@ private:
         while (MayTakeEvents() && plat_web_next_event(e)) {
             if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
             ui::Event ev;
-            if (!Translate(e, ev)) continue;
-            if (ev.panel) {
-                ui::PanelInput(ev);
-            } else if (ev.kind == ui::Event::Expose) {
-                MarkAll();
-            } else if (ev.kind == ui::Event::FocusLost) {
-                frame_->FocusGained();
-            } else if (frame_ && frame_->Input(ev)) {
-                menuPending_ = plat_web_now();
-            }
+            if (Translate(e, ev)) Deliver(ev);
         }
     }
 
@@ -459,13 +424,8 @@ private:
     std::vector<std::uint32_t> rgba_;          // the canvas's pixels, bytes R, G, B, A
     Rect dirty_{};                             // canvas pixels not yet presented
     const Bitmap* tracking_ = nullptr;         // the menu's image while it is tracked
-    std::vector<std::unique_ptr<Panel>> panels_;  // the topmost last
-    int lastPanel_ = 0;
-    bool caret_ = false, caretOn_ = false;
-    Rect caretRect_{};
-    double caretToggle_ = 0;
+    screen::PanelStack<Panel> panels_;
     unsigned held_ = 0;
-    double menuPending_ = -1;
 };
 
 }  // namespace
