@@ -68,6 +68,8 @@ public:
     bool Empty() const { return list_.empty(); }
     auto begin() { return list_.begin(); }
     auto end() { return list_.end(); }
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
 
 private:
     std::vector<std::unique_ptr<P>> list_;
