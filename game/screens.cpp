@@ -40,8 +40,8 @@ const CreditLine CreditLines[] = {
 namespace {
 
 // A click screen opened from inside another one's wait (a View Hi-Scores or
-// About command dispatched there) is drawn and held at once, as before, but
-// does not open a wait of its own inside the running one: the running wait
+// About command dispatched there) is drawn and held at once, but does not
+// open a wait of its own inside the running one: the running wait
 // takes one more click for it. Each screen thus still takes its own click,
 // innermost first, and any number of queued commands needs no more stack
 // than one.

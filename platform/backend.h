@@ -119,6 +119,19 @@ bool InputWaiting();
 bool MessageWaiting();
 // The window the user acts on (the one top-level window), or null.
 Window* MainWindowOf();
+
+// What a backend sees of a top-level window: a Window is otherwise the
+// core's, a handle to the backend.
+struct WindowView {
+    const std::string& title;
+    Size size;                 // the client area when not minimised
+    bool hasMenu;              // a menu bar above the client area
+    bool visible, minimized, destroyed;
+    Size shown;                // the client area now: 0 x 0 while minimised
+    const Bitmap& surface;     // the client area's pixels, size.cx x size.cy
+    const Icon* icon;          // the class's small icon, else its icon; null: none
+};
+WindowView ViewOf(const Window* w);
 // Window actions that come from the user through the backend.
 void UserMinimize(Window* w);
 void UserRestore(Window* w);

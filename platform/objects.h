@@ -1,10 +1,11 @@
 // objects.h - the objects behind the opaque handles of plat.h.
 //
 // Windows, device contexts, bitmaps, pens, brushes, fonts, menus, icons and
-// cursors as the layer's modules share them, and the parsers of what
-// resources hold: menus, waves and BMP files. Depends on plat.h only. Does
-// not hold the backend interface or the core's services (backend.h). Only
-// files of platform/ include this header.
+// cursors as the layer's modules share them, the parsers of what resources
+// hold (menus, waves), colour and pixel conversion and the pixel enlarger.
+// Depends on plat.h only: BMP files are the codec's (bmp/bmp_codec.h), whose
+// Layout is only named here. Does not hold the backend interface or the
+// core's services (backend.h). Only files of platform/ include this header.
 #pragma once
 
 #include "plat.h"

@@ -73,7 +73,6 @@ public:
     explicit operator bool() const { return bmp_ != nullptr && !clip_.Empty(); }
     const Box& Clip() const { return clip_; }
     Bitmap* Pixels() const { return bmp_; }
-    Dc* Context() const { return dc_; }
     std::uint32_t* Row(i64 y) { return bmp_->Row(int(y)); }
 
     // Marks [x0, x1) x [y0, y1) (already inside the clip) as written.

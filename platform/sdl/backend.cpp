@@ -5,16 +5,17 @@
 // density over 96 or PLAT_SCALE, made smaller until the window fits. The
 // user may resize it or make it fullscreen (F11, Alt+Enter); its frame then
 // takes the largest whole factor that fits, centred on black. The window's
-// pixels live in Window::surface (the core's), one pixel per pixel; changes
+// pixels are the window's surface (WindowView), one pixel per pixel; changes
 // are gathered as rectangles and put on the display enlarged, in one update:
 // before the program waits or sleeps, and at least every 4 ms while it keeps
-// drawing. SDL events become input messages in the core's
-// neutral events for the desktop's widgets (ui/): a window's go to its
-// frame, which queues the program's input and the menu-bar message; a box's
-// or dialog's go to its panel, an SDL window of its own. Menu tracking takes
-// events through NextEvent and shows its frames through ShowFrame. The
-// caret blinks over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue and window state (backend.h), ui/ and
+// drawing. SDL events become the neutral events of the desktop's widgets
+// (ui/), handed to the screen base's Deliver: a window's go to its frame,
+// which queues the program's input and the menu-bar message; a box's or
+// dialog's go to its panel, an SDL window of its own. Window actions (close,
+// minimise, restore) are queued as the user's. Menu tracking takes events
+// through NextEvent and shows its frames through ShowFrame. The caret blinks
+// over the presented pixels without touching the window's own.
+// Depends on SDL2, the core's queue (backend.h), the screen base, ui/ and
 // scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "sdl_backend.h"
@@ -44,9 +45,7 @@ unsigned ModsOf(Uint16 mod) {
     return m;
 }
 
-void SetIcon(SDL_Window* sdl, const Window* w) {
-    if (!w->cls) return;
-    const Icon* icon = w->cls->wc.smallIcon ? w->cls->wc.smallIcon : w->cls->wc.icon;
+void SetIcon(SDL_Window* sdl, const Icon* icon) {
     if (!icon || icon->images.empty()) return;
     // The largest image: window managers scale it down to what they show.
     const Icon::Image* best = &icon->images[0];
@@ -311,7 +310,7 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
     for (Win* win : wins_)
         if (!win->gone && X11WindowDestroyed(e, win->sdl)) {
             win->gone = true;
-            return win->w->destroyed ? nullptr : win->w;
+            return ViewOf(win->w).destroyed ? nullptr : win->w;
         }
     for (auto& p : panels_)
         if (!p->gone && X11WindowDestroyed(e, p->sdl)) {
@@ -358,7 +357,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         return;
     }
     Win* win = FindSdl(id);
-    if (!win || win->w->destroyed) return;
+    if (!win || ViewOf(win->w).destroyed) return;
     switch (e.type) {
     case SDL_WINDOWEVENT: WindowEvent(*win, e); break;
     case SDL_KEYDOWN:
@@ -384,11 +383,11 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
     // Window actions go through the queue, in order with the input.
     case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!w->minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
+        if (!ViewOf(w).minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-        if (w->minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
+        if (ViewOf(w).minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
             QueueInput({w, MsgUserRestore, 0, 0, 0});
             // A restored window takes the keyboard (a window manager would
             // see to that; without one the focus stays nowhere).
@@ -498,7 +497,7 @@ void SdlBackend::WindowCreated(Window* w) {
     if (wins_.empty()) {
         // The first window starts at the start scale, or smaller until the
         // whole of it fits on the display.
-        Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+        Size one = win->frame.OwnSize();
         SDL_Rect room;
         if (SDL_GetDisplayUsableBounds(0, &room) != 0 && SDL_GetDisplayBounds(0, &room) != 0)
             room = {0, 0, one.cx * startScale_, one.cy * startScale_};
@@ -506,44 +505,45 @@ void SdlBackend::WindowCreated(Window* w) {
     }
     Size size = win->frame.DeviceSize();
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    SDL_Window* sdl = SDL_CreateWindow(w->title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    SDL_Window* sdl = SDL_CreateWindow(ViewOf(w).title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        size.cx, size.cy, flags);
     if (!sdl) {  // the program goes on without a visible window
         delete win;
         return;
     }
     // Smaller than the scale's whole picture it cannot be made.
-    Size least{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+    Size least = win->frame.OwnSize();
     SDL_SetWindowMinimumSize(sdl, least.cx, least.cy);
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     wins_.push_back(win);
-    SetIcon(sdl, w);
+    SetIcon(sdl, ViewOf(w).icon);
     WindowChanged(w);
 }
 
 void SdlBackend::WindowChanged(Window* w) {
     Win* win = Find(w);
     if (!win || win->gone) return;
-    if (w->title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, w->title.c_str());
+    const WindowView v = ViewOf(w);
+    if (v.title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, v.title.c_str());
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win->sdl, &cw, &ch);
     Size size = win->frame.DeviceSize();
-    if (!win->userSized && w->normalWidth > 0 && w->normalHeight > 0 && (cw != size.cx || ch != size.cy))
+    if (!win->userSized && v.size.cx > 0 && v.size.cy > 0 && (cw != size.cx || ch != size.cy))
         SDL_SetWindowSize(win->sdl, size.cx, size.cy);
     Uint32 f = SDL_GetWindowFlags(win->sdl);
     // A minimised window is unmapped, so SDL calls it hidden as well.
-    if (w->visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
+    if (v.visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
         SDL_ShowWindow(win->sdl);
         SDL_RaiseWindow(win->sdl);
         // Without a window manager nobody else gives the new window the keyboard.
         SDL_SetWindowInputFocus(win->sdl);
-    } else if (!w->visible && !(f & SDL_WINDOW_HIDDEN)) {
+    } else if (!v.visible && !(f & SDL_WINDOW_HIDDEN)) {
         SDL_HideWindow(win->sdl);
     }
     f = SDL_GetWindowFlags(win->sdl);
-    if (w->visible && w->minimized && !(f & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(win->sdl);
-    if (w->visible && !w->minimized && (f & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(win->sdl);
+    if (v.visible && v.minimized && !(f & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(win->sdl);
+    if (v.visible && !v.minimized && (f & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(win->sdl);
     win->full = true;
     win->barDirty = true;
     if (dirtySince_ < 0) dirtySince_ = Elapsed();
@@ -562,7 +562,8 @@ void SdlBackend::WindowDestroyed(Window* w) {
 void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
     Win* win = Find(w);
     if (!win) return;
-    Rect r = r0.Intersect({0, 0, w->surface.width, w->surface.height});
+    const WindowView v = ViewOf(w);
+    Rect r = r0.Intersect({0, 0, v.surface.width, v.surface.height});
     if (r.Empty()) return;
     double now = Elapsed();
     if (!win->full) win->dirty.Add(r);
@@ -572,7 +573,8 @@ void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
 
 void SdlBackend::Present(Win& win) {
     Window* w = win.w;
-    if (!w->visible || w->minimized || w->destroyed || win.gone) return;
+    const WindowView v = ViewOf(w);
+    if (!v.visible || v.minimized || v.destroyed || win.gone) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
     const int bar = win.frame.BarHeight(), scale = scale_;
@@ -593,7 +595,7 @@ void SdlBackend::Present(Win& win) {
     }
     std::vector<Rect> copy;
     if (win.full) {
-        copy.push_back({0, 0, w->surface.width, w->surface.height});
+        copy.push_back({0, 0, v.surface.width, v.surface.height});
     } else if (!win.dirty.Empty()) {
         // Rectangles that mostly fill their bounding box go as that box: one
         // transfer costs less than several.
@@ -609,16 +611,16 @@ void SdlBackend::Present(Win& win) {
     bool caretTouched = false;
     for (const Rect& r : copy) {
         Rect d = DeviceRect(win, r);
-        CopyScaledToSurface(s, w->surface, r, scale, d.left, d.top);
+        CopyScaledToSurface(s, v.surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
         if (caretHere && r.Meets(caretRect)) caretTouched = true;
     }
     if (caretTouched) {
         // Put back the pixels under the caret, then draw it once over them.
-        Rect c = caretRect.Intersect({0, 0, w->surface.width, w->surface.height});
+        Rect c = caretRect.Intersect({0, 0, v.surface.width, v.surface.height});
         if (!c.Empty()) {
             Rect d = DeviceRect(win, c);
-            CopyScaledToSurface(s, w->surface, c, scale, d.left, d.top);
+            CopyScaledToSurface(s, v.surface, c, scale, d.left, d.top);
             if (Caret().on) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
                 int bpp = s->format->BytesPerPixel;
@@ -647,9 +649,7 @@ void SdlBackend::Layout(Win& win) {
     SDL_GetWindowSize(win.sdl, &cw, &ch);
     Size now = win.frame.DeviceSize();
     if (cw != now.cx || ch != now.cy) win.userSized = true;
-    Window* w = win.w;
-    Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
-    scale_ = FitScale(one, {cw, ch}, MaxScale);
+    scale_ = FitScale(win.frame.OwnSize(), {cw, ch}, MaxScale);
     Size d = win.frame.DeviceSize();
     win.ox = std::max(0, (cw - d.cx) / 2);
     win.oy = std::max(0, (ch - d.cy) / 2);

@@ -6,7 +6,8 @@
 // clicks are dropped. Its controls are drawn on its painter in the classic
 // look and take the keyboard (Tab, mnemonics, Enter, Escape, Space, arrows)
 // and the mouse. Depends on the backend's panels, the painter and the core's
-// modal loop. Does not know what any dialog is for (box.cpp, dialogs.cpp).
+// modal loop. Does not know what any dialog is for (box.cpp,
+// colour_dialog.cpp, font_dialog.cpp, file_dialog.cpp).
 #include "widgets.h"
 
 #include <algorithm>

@@ -56,10 +56,10 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    Window* Owner() const { return w_; }
     int Scale() const;
     int BarHeight() const;  // device pixels; 0 without a menu
     Size DeviceSize() const;  // bar and client area
+    Size OwnSize() const;     // the same in the layer's own pixels (at scale 1)
     // The menu bar's pixels, DeviceSize().cx x BarHeight(), drawn anew.
     const Bitmap& Bar();
 

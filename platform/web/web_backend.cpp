@@ -135,7 +135,7 @@ public:
     }
     void WindowChanged(Window* w) override {
         if (w != main_) return;
-        plat_web_set_title(w->title.c_str());
+        plat_web_set_title(ViewOf(w).title.c_str());
         Layout();
     }
     void WindowDestroyed(Window* w) override {
@@ -258,9 +258,8 @@ private:
 
     void Layout() {
         if (!main_ || !frame_) return;
-        int w = std::max(main_->normalWidth, 1), h = std::max(main_->normalHeight, 1);
-        int bar = main_->menu ? ui::MenuBarHeight : 0;
-        scale_ = std::clamp(plat_web_layout(w, h + bar), 1, MaxScale);
+        Size one = frame_->OwnSize();
+        scale_ = std::clamp(plat_web_layout(one.cx, one.cy), 1, MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
         height_ = d.cy;
@@ -306,7 +305,7 @@ private:
             CopyDevice(*tracking_, d, 0, 0);
         } else {
             if (bar && d.top < bar) CopyDevice(frame_->Bar(), {d.left, d.top, d.right, std::min(d.bottom, bar)}, 0, 0);
-            const Bitmap& s = main_->surface;
+            const Bitmap& s = ViewOf(main_).surface;
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
