@@ -134,26 +134,30 @@ void Dialog::Draw() {
     for (int i = 0; i < int(controls_.size()); ++i) DrawControl(i);
 }
 
+// Each control draws in its own coordinates: r is its rectangle moved to the
+// origin.
 void Dialog::DrawControl(int i) {
     Control& c = C(i);
     bool focused = i == focus_;
+    const Rect r{0, 0, c.r.Width(), c.r.Height()};
+    painter.Save();
+    painter.Translate(c.r.left, c.r.top);
     switch (c.kind) {
-    case Control::Label: DrawLabel(c); break;
-    case Control::Button: DrawButton(c, focused, pressed_ == i && pressedInside_); break;
-    case Control::Edit: DrawEdit(c, focused); break;
-    case Control::Check: DrawCheck(c, focused); break;
-    case Control::List: DrawList(c, focused); break;
+    case Control::Label: DrawLabel(c, r); break;
+    case Control::Button: DrawButton(c, r, focused, pressed_ == i && pressedInside_); break;
+    case Control::Edit: DrawEdit(c, r, focused); break;
+    case Control::Check: DrawCheck(c, r, focused); break;
+    case Control::List: DrawList(c, r, focused); break;
     }
+    painter.Restore();
 }
 
-void Dialog::DrawLabel(const Control& c) {
-    const Rect& r = c.r;
+void Dialog::DrawLabel(const Control& c, const Rect& r) {
     painter.Text(r.left, r.top + (r.bottom - r.top - painter.TextHeight()) / 2, c.text, colour::Text, nullptr,
                  true);
 }
 
-void Dialog::DrawButton(const Control& c, bool focused, bool down) {
-    const Rect& r = c.r;
+void Dialog::DrawButton(const Control& c, const Rect& r, bool focused, bool down) {
     bool framed = c.isDefault || focused;
     Rect b = r;
     if (framed) {
@@ -168,8 +172,7 @@ void Dialog::DrawButton(const Control& c, bool focused, bool down) {
     if (focused) painter.Dotted({b.left + 3, b.top + 3, b.right - 3, b.bottom - 3});
 }
 
-void Dialog::DrawEdit(const Control& c, bool focused) {
-    const Rect& r = c.r;
+void Dialog::DrawEdit(const Control& c, const Rect& r, bool focused) {
     painter.Fill(r, colour::Field);
     painter.Sunken(r);
     int th = painter.TextHeight();
@@ -184,8 +187,7 @@ void Dialog::DrawEdit(const Control& c, bool focused) {
     }
 }
 
-void Dialog::DrawCheck(const Control& c, bool focused) {
-    const Rect& r = c.r;
+void Dialog::DrawCheck(const Control& c, const Rect& r, bool focused) {
     int by = r.top + (r.bottom - r.top - 13) / 2;
     Rect box{r.left, by, r.left + 13, by + 13};
     painter.Fill(box, colour::Field);
@@ -203,8 +205,7 @@ void Dialog::DrawCheck(const Control& c, bool focused) {
                         r.bottom});
 }
 
-void Dialog::DrawList(const Control& c, bool focused) {
-    const Rect& r = c.r;
+void Dialog::DrawList(const Control& c, const Rect& r, bool focused) {
     painter.Fill(r, colour::Field);
     painter.Sunken(r);
     int rows = VisibleRows(c);

@@ -93,11 +93,11 @@ protected:
 private:
     static int VisibleRows(const Control& list);
     void DrawControl(int index);
-    void DrawLabel(const Control& c);
-    void DrawButton(const Control& c, bool focused, bool down);
-    void DrawEdit(const Control& c, bool focused);
-    void DrawCheck(const Control& c, bool focused);
-    void DrawList(const Control& c, bool focused);
+    void DrawLabel(const Control& c, const Rect& r);
+    void DrawButton(const Control& c, const Rect& r, bool focused, bool down);
+    void DrawEdit(const Control& c, const Rect& r, bool focused);
+    void DrawCheck(const Control& c, const Rect& r, bool focused);
+    void DrawList(const Control& c, const Rect& r, bool focused);
     Control* Focused();
     void OnKey(const Event& e);
     void MoveFocus(bool back);  // Tab, Shift+Tab
