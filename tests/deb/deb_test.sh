@@ -112,6 +112,12 @@ xdg|@/xdg|xdg/brixelfall|
 relative-xdg|xdg|home/.local/share/brixelfall|
 kept|@/xdg|xdg/brixelfall|$kept_table
 EOF
+  # With neither XDG_DATA_HOME nor HOME there is no data folder to go to.
+  status=0
+  out=$(cd "$work/$step" && env -i PATH=/usr/bin:/bin PLAT_BACKEND=headless "$root/usr/games/brixelfall" 2>&1) ||
+    status=$?
+  [ "$status" = 1 ] && grep -q 'neither XDG_DATA_HOME nor HOME is set' <<<"$out" ||
+    fail "without a home the launcher exited $status: $out"
   echo "the game's package holds what it should and runs from its launcher"
   ;;
 
