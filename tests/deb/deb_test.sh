@@ -85,8 +85,9 @@ $metainfo"
   default_table="$(printf '?+Empty+1000+%.0s' 1 2 3 4 5 6 7 8 9 10)$(printf '%64s' '')"
   listing() { find "$root" -printf '%P %s %T@ %m\n' | LC_ALL=C sort; }
   before=$(listing)
-  # XDG_DATA_HOME, the folder the table must appear in (below the case's
-  # folder), and the table there before the run ("" for none).
+  # Each case: its name, XDG_DATA_HOME (unset when empty, @ for the case's
+  # folder), the folder below the case's folder the table must be in, and the
+  # table there before the run (none when empty).
   kept_table="?+Ada+9000+$(printf '?+Empty+1000+%.0s' 1 2 3 4 5 6 7 8 9)$(printf '%64s' '')"
   while IFS='|' read -r name xdg data table; do
     c=$work/$step/$name
