@@ -67,7 +67,7 @@ public:
 
     Size DisplaySize() override;
     std::uint32_t ReadTick() override;
-    std::uint32_t Now() override;
+    std::uint64_t Now() override;
     void Sleep(std::uint32_t ms) override;
     void Pump(bool idle) override;
     bool Wait() override;
@@ -143,8 +143,7 @@ private:
     int scale_ = 1;       // the windows' scale now
 };
 
-// audio.cpp
-void StartAudio();
+// audio.cpp: the device opens at the first sound.
 void PlaySound(const WaveData* wave);
 void IdleAudio();  // pauses the device once a sound has ended
 void StopAudio();

@@ -89,7 +89,7 @@ public:
 
     // ---------------------------------------------------------------- clock
 
-    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_now() - start_)); }
+    std::uint64_t Now() override { return std::uint64_t(plat_web_now() - start_); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.

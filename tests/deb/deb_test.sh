@@ -66,7 +66,7 @@ $metainfo"
   lib='usr/lib/([^/]+/)?'  # with or without the multiarch folder
   for f in 'usr/include/qrv/qrv\.h' 'usr/include/qrv/plat\.h' "${lib}libqrv\.a" "${lib}libqrvplatform\.a" \
            "${lib}pkgconfig/qrv\.pc" "${lib}cmake/Qrv/QrvConfig\.cmake" "${lib}cmake/Qrv/QrvConfigVersion\.cmake" \
-           'usr/share/doc/libqrv-dev/copyright'; do
+           'usr/share/qrv/Tavs1\.f' 'usr/share/doc/libqrv-dev/copyright'; do
     grep -Eqx "$f" <<<"$dev_files" || fail "the developers' package lacks $f"
   done
   if grep -E '^usr/(games|libexec|share/applications|share/metainfo)/' <<<"$dev_files"; then
