@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, canvasPoint, bitmaps, Well,
+  testsDir,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -175,7 +176,9 @@ if (!cases[name]) {
   console.error(`usage: node run.mjs ${Object.keys(cases).join('|')}`);
   process.exit(2);
 }
-const env = await start();
+// Cases served from the tests' own folder rather than the site.
+const folders = { files: testsDir };
+const env = await start(folders[name]);
 let status = 0;
 try {
   const tab = await cases[name](env);
