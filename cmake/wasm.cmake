@@ -108,6 +108,7 @@ set(web_link_options
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
   -lidbfs.js -lnodefs.js
   "SHELL:--js-library ${web_glue}/library.js" "SHELL:--js-library ${web_glue}/faces.js"
+  "SHELL:--js-library ${web_glue}/clock.js"
   "SHELL:--pre-js ${web_glue}/locate.js" "SHELL:--pre-js ${fonts_js}" "SHELL:--pre-js ${web_glue}/pre.js")
 
 # A program of the build as a page program: `name` is its .js in `folder`;
@@ -121,7 +122,7 @@ function(brixelfall_web_program target name folder)
   target_link_options(${target} PRIVATE ${web_link_options} ${extra})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${folder}
-    LINK_DEPENDS "${web_glue}/library.js;${web_glue}/faces.js;${web_glue}/locate.js;${web_glue}/pre.js;${fonts_js};${web_glue}/asyncify-remove.txt")
+    LINK_DEPENDS "${web_glue}/library.js;${web_glue}/faces.js;${web_glue}/clock.js;${web_glue}/locate.js;${web_glue}/pre.js;${fonts_js};${web_glue}/asyncify-remove.txt")
 endfunction()
 brixelfall_web_program(brixelfall brixelfall ${BRIXELFALL_WEB_DIR})
 brixelfall_web_program(qrvdemo qrvdemo ${BRIXELFALL_WEB_DIR}

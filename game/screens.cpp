@@ -21,6 +21,14 @@ constexpr std::uint32_t ScreenHoldMs = 2000;
 constexpr int AboutFontSize = 9;
 constexpr int GameFontSize = 12;
 
+// The production platform: the desktop's, or the WebAssembly build's (the
+// page, and node for its tests), which has no SDL2 and no Linux of its own.
+#ifdef __EMSCRIPTEN__
+constexpr const char* PlatformLine = "C++ and WebAssembly";
+#else
+constexpr const char* PlatformLine = "C++ and SDL2 on Linux";
+#endif
+
 struct CreditLine {
     WorldPoint at;  // top-left corner of the text
     const char* text;
@@ -29,7 +37,7 @@ const CreditLine CreditLines[] = {
     {{240, 355}, "Artwork and Programming:"},
     {{271, 335}, "Velmorast"},
     {{258, 295}, "Production Platform:"},
-    {{248, 275}, "C++ and SDL2 on Linux"},
+    {{248, 275}, PlatformLine},
     {{238, 230}, "Production by Quorvane"},
     {{236, 210}, "www.quorvane.example"},
     {{275, 160}, "Thanks for playing!"},

@@ -12,7 +12,8 @@
 // (fonts.cpp).
 #include "fontface.h"
 
-extern "C" int plat_web_fetch_face(const char* path);
+// faces.js; it never throws.
+extern "C" int plat_web_fetch_face(const char* path) noexcept;
 
 namespace plat::raster {
 

@@ -19,14 +19,16 @@ mergeInto(LibraryManager.library, {
   plat_web_fetch_face__deps: ['$PlatFaces'],
   plat_web_fetch_face: function(path) {
     var file = UTF8ToString(path);
-    if (FS.analyzePath(file).exists) return 1;
     var name = file.replace(/^\/fonts\//, '');
-    if (PlatFaces.missing[file] || !/^[A-Za-z0-9-]+\.ttf$/.test(name)) return 0;
+    var there = function() { return FS.analyzePath(file).exists; };
+    var hopeless = function() { return PlatFaces.missing[file] || !/^[A-Za-z0-9-]+\.ttf$/.test(name); };
     var keep = function(bytes) {
       try { FS.mkdirTree('/fonts'); } catch (err) {}
       FS.writeFile(file, bytes);
     };
     if (ENVIRONMENT_IS_NODE) {
+      if (there()) return 1;
+      if (hopeless()) return 0;
       try {
         keep(require('fs').readFileSync(require('path').join(__dirname, 'fonts', name)));
         return 1;
@@ -35,7 +37,11 @@ mergeInto(LibraryManager.library, {
         return 0;
       }
     }
+    // Always through handleSleep, which also ends the program's resumption
+    // after a fetch.
     return Asyncify.handleSleep(function(wakeUp) {
+      if (there()) { wakeUp(1); return; }
+      if (hopeless()) { wakeUp(0); return; }
       fetch('fonts/' + name).then(function(response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();

@@ -16,7 +16,9 @@
 
   function say(text) { status.textContent = text; }
 
+  var failed = false;
   function fail(text) {
+    failed = true;
     status.textContent = text + ' ';
     var again = document.createElement('button');
     again.textContent = 'Reload';
@@ -37,6 +39,7 @@
   var total = 0;
   parts.forEach(function(name) { loaded[name] = 0; total += site.sizes[name] || 0; });
   function progress() {
+    if (failed) return;
     var got = 0;
     parts.forEach(function(name) { got += loaded[name]; });
     var mb = function(n) { return (n / 1048576).toFixed(1); };
@@ -96,11 +99,8 @@
       });
     });
     var data = download('fonts.data').then(function(got) { keep('fonts.data', got[0], got[1]); return got[0]; });
-    var failed = false;
     var stop = function(err) {
-      if (failed) return;
-      failed = true;
-      fail(err && err.message ? err.message : String(err));
+      if (!failed) fail(err && err.message ? err.message : String(err));
     };
     wasm.catch(stop);
     Module.getPreloadedPackage = function() { return Module.fontData; };

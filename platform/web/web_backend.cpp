@@ -18,9 +18,9 @@
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
 //
-// Depends on: library.js (the browser side), emscripten, the core's queue
-// and windows (backend.h), ui/. Does not: draw any widget but the panels'
-// caption strips, or keep files.
+// Depends on: library.js (the browser side), clock.js (the program's time),
+// emscripten, the core's queue and windows (backend.h), ui/. Does not: draw
+// any widget but the panels' caption strips, or keep files.
 #include "backend.h"
 #include "ui/ui.h"
 
@@ -37,6 +37,7 @@ void plat_web_present(const void* rgba, int x, int y, int w, int h);
 int plat_web_next_event(int* out);
 void plat_web_wait(int ms);
 double plat_web_now();
+double plat_web_play_time();
 void plat_web_set_title(const char* text);
 void plat_web_set_cursor(int shape);
 void plat_web_play(const void* samples, int size, int rate, int channels, int bits);
@@ -82,14 +83,15 @@ std::string Utf8(unsigned c) {
 
 class WebBackend final : public Backend {
 public:
-    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_now()) {}
+    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {}
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
     int Scale() override { return scale_; }
 
     // ---------------------------------------------------------------- clock
 
-    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_now() - start_)); }
+    // The program's time stands still while the page is hidden (clock.js).
+    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_play_time() - start_)); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.

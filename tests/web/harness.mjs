@@ -41,6 +41,15 @@ export async function start(folder = webDir) {
   if (!fs.existsSync(path.join(folder, 'site.js')))
     throw new Error(`${folder}/site.js is missing: build the web version first (tools/web/build)`);
   const server = await serve(folder, 0);
+  // What the server was asked and how much it sent: the requests answered
+  // ({ url, status }) and the bytes written to every connection.
+  const requests = [], sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
+  });
+  server.on('request', (req, res) => res.on('finish', () => requests.push({ url: req.url, status: res.statusCode })));
   const browser = await chromium.launch({
     executablePath: browserPath(),
     headless: true,
@@ -51,6 +60,12 @@ export async function start(folder = webDir) {
     url: `http://127.0.0.1:${server.address().port}/`,
     folder,
     browser,
+    requests,
+    sent() {
+      let n = closedBytes;
+      for (const s of sockets) n += s.bytesWritten;
+      return n;
+    },
     async close() {
       await browser.close();
       await new Promise((resolve) => server.close(resolve));
