@@ -27,6 +27,10 @@ set(BRIXELFALL_WEB_TESTS_DIR ${CMAKE_SOURCE_DIR}/build/web-tests CACHE PATH
     "Folder of the web tests' own pages and programs")
 set(BRIXELFALL_CACHE_DIR ${CMAKE_SOURCE_DIR}/build/cache CACHE PATH "Folder of fetched sources")
 file(MAKE_DIRECTORY ${BRIXELFALL_WEB_DIR} ${BRIXELFALL_WEB_DIR}/fonts ${BRIXELFALL_WEB_TESTS_DIR})
+# The tests' pages and programs are never part of the site, whatever an older
+# tree left there.
+file(REMOVE ${BRIXELFALL_WEB_DIR}/files.html ${BRIXELFALL_WEB_DIR}/files_probe.js
+     ${BRIXELFALL_WEB_DIR}/files_probe.wasm)
 
 execute_process(
   COMMAND ${CMAKE_SOURCE_DIR}/tools/web/fetch-freetype ${BRIXELFALL_CACHE_DIR}

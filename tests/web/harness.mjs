@@ -42,14 +42,18 @@ export async function start(folder = webDir) {
     throw new Error(`${folder}/site.js is missing: build the web version first (tools/web/build)`);
   const server = await serve(folder, 0);
   // What the server was asked and how much it sent: the requests answered
-  // ({ url, status }) and the bytes written to every connection.
+  // ({ url, status, body: the bytes of the body }) and the bytes written to
+  // every connection.
   const requests = [], sockets = new Set();
   let closedBytes = 0;
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
   });
-  server.on('request', (req, res) => res.on('finish', () => requests.push({ url: req.url, status: res.statusCode })));
+  server.on('request', (req, res) => res.on('finish', () => requests.push({
+    url: req.url, status: res.statusCode,
+    body: req.method === 'HEAD' || res.statusCode === 304 ? 0 : Number(res.getHeader('content-length') || 0),
+  })));
   const browser = await chromium.launch({
     executablePath: browserPath(),
     headless: true,

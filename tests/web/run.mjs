@@ -260,6 +260,31 @@ const cases = {
     return tab;
   },
 
+  // While the page is hidden, the game's time stands still: the O does not
+  // fall (though keys still move it), and it falls again once the page
+  // shows.
+  async hidden(env) {
+    const tab = await openPage(env);
+    await firstO(tab);
+    const show = (hidden) => tab.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await show(true);
+    const at = await until(tab, 'the O once hidden', (s) => oInWell(s));
+    // Four gravity steps of the page's own time.
+    const t0 = await tab.evaluate(() => performance.now());
+    await tab.waitForFunction((t) => performance.now() > t + 4000, t0, { polling: 100, timeout: 120000 });
+    const [key, x] = at.x >= 80 ? ['ArrowLeft', at.x - 20] : ['ArrowRight', at.x + 20];
+    await tab.keyboard.press(key);
+    const moved = await until(tab, `the O at x=${x} after ${key}`, (s) => { const b = oInWell(s); return b && b.x === x && b; });
+    expect(moved.y === at.y, `the O fell from y=${at.y} to y=${moved.y} while the page was hidden`);
+    await show(false);
+    await until(tab, 'the O falling again', (s) => { const b = oInWell(s); return b && b.y > at.y; });
+    return tab;
+  },
+
   // A game over with a name entered: the name is in the high-score file of
   // the page's storage, and still there after the page is reloaded.
   async reload(env) {
