@@ -79,6 +79,9 @@ struct Settings {
     std::uint64_t timeoutMs = 3600000;
     int scale = 0;               // PLAT_SCALE; 0: the backend's choice
 };
+// The largest scale of a window: its frame, its menu bar, boxes and dialogs
+// are drawn at one scale, and clicks are mapped back by it, so every backend
+// that enlarges keeps to this one cap (PLAT_SCALE's range too).
 constexpr int MaxScale = 16;
 // From the environment; false with a message naming the variable.
 bool ReadSettings(Settings& out, std::string* error);

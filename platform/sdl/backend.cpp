@@ -331,11 +331,39 @@ bool SdlBackend::Translate(const SDL_Event& e, Uint32 id, ui::Event& out) {
     }
 }
 
+Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
+    for (Win* win : wins_)
+        if (!win->gone && X11WindowDestroyed(e, win->sdl)) {
+            win->gone = true;
+            return win->w->destroyed ? nullptr : win->w;
+        }
+    for (PanelWin& p : panels_)
+        if (!p.gone && X11WindowDestroyed(e, p.sdl)) {
+            p.gone = true;
+            // Its keyboard went nowhere with it; menu tracking may still run
+            // before the panel is closed.
+            if (p.parent && Alive(p.parent)) SDL_SetWindowInputFocus(p.parent);
+            ui::Event close;
+            close.kind = ui::Event::Close;
+            close.panel = p.id;
+            close.time = Now();
+            ui::PanelInput(close);
+            break;
+        }
+    return nullptr;
+}
+
+bool SdlBackend::Alive(SDL_Window* sdl) const {
+    for (const Win* win : wins_)
+        if (win->sdl == sdl) return !win->gone;
+    for (const PanelWin& p : panels_)
+        if (p.sdl == sdl) return !p.gone;
+    return false;
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_SYSWMEVENT) {
-        // A window destroyed from outside closes as by the user.
-        for (Win* win : wins_)
-            if (!win->w->destroyed && X11WindowDestroyed(e, win->sdl)) QueueInput({win->w, MsgUserClose, 0, 0, 0});
+        if (Window* w = NoteDestroyed(e)) QueueInput({w, MsgUserClose, 0, 0, 0});
         return;
     }
     if (HandleControllerEvent(e)) return;
@@ -438,6 +466,28 @@ bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
     while (wait ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
         // A button released during tracking must not stay down.
         if (HandleControllerEvent(e)) continue;
+        if (e.type == SDL_SYSWMEVENT) {
+            // A frame destroyed from outside ends the tracking as its close does.
+            if (Window* w = NoteDestroyed(e)) {
+                out = ui::Event{};
+                out.kind = ui::Event::Close;
+                out.window = w;
+                out.time = Now();
+                return true;
+            }
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (Win* win = FindSdl(e.window.windowID)) {
+                // Laid out at once; the tracking draws its frame anew at the
+                // scale and place that now fit.
+                Layout(*win);
+                out = ui::Event{};
+                out.kind = ui::Event::Expose;
+                out.window = win->w;
+                out.time = Now();
+                return true;
+            }
         if (Translate(e, WindowIdOf(e), out)) return true;
     }
     return false;
@@ -478,7 +528,7 @@ void SdlBackend::WindowCreated(Window* w) {
 
 void SdlBackend::WindowChanged(Window* w) {
     Win* win = Find(w);
-    if (!win) return;
+    if (!win || win->gone) return;
     if (w->title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, w->title.c_str());
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win->sdl, &cw, &ch);
@@ -508,6 +558,7 @@ void SdlBackend::WindowDestroyed(Window* w) {
     if (!win) return;
     if (caretWindow_ == w) caretWindow_ = nullptr, caretVisible_ = false;
     wins_.erase(std::remove(wins_.begin(), wins_.end(), win), wins_.end());
+    if (win->gone) X11ForgetWindow(win->sdl);
     SDL_DestroyWindow(win->sdl);
     delete win;
 }
@@ -539,7 +590,7 @@ void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
 
 void SdlBackend::Present(Win& win) {
     Window* w = win.w;
-    if (!w->visible || w->minimized || w->destroyed) return;
+    if (!w->visible || w->minimized || w->destroyed || win.gone) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
     const int bar = win.frame.BarHeight(), scale = scale_;
@@ -729,7 +780,7 @@ ui::Frame* SdlBackend::FrameOf(Window* w) {
 
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     Win* win = Find(w);
-    if (!win) return;
+    if (!win || win->gone) return;
     menuPending_ = -1;  // the menu's tracking has the events now
     if (!image) {
         win->full = true;
@@ -784,7 +835,7 @@ int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool ty
 
 void SdlBackend::ShowPanel(int panel, const Bitmap& pixels) {
     for (PanelWin& p : panels_)
-        if (p.id == panel) {
+        if (p.id == panel && !p.gone) {
             SDL_Surface* s = SDL_GetWindowSurface(p.sdl);
             if (!s) return;
             if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -802,10 +853,12 @@ void SdlBackend::ClosePanel(int panel) {
     panels_.erase(it);
     // The keyboard goes back to the parent before this window goes: without
     // a window manager, the focus of a destroyed window would go nowhere.
-    if (p.parent) {
+    // (The parent may have gone before it: the program's end from a box.)
+    if (p.parent && Alive(p.parent)) {
         SDL_RaiseWindow(p.parent);
         SDL_SetWindowInputFocus(p.parent);
     }
+    if (p.gone) X11ForgetWindow(p.sdl);
     SDL_DestroyWindow(p.sdl);
     if (panels_.empty()) SDL_StopTextInput();
 }

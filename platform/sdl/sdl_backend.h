@@ -47,6 +47,7 @@ public:
         bool userSized = false;   // resized by the user or made fullscreen: keep its size
         unsigned pressed = 0;     // buttons (1 << ui::Event::button) pressed on the frame
         bool fullscreen = false;
+        bool gone = false;        // another client destroyed its X window
         SDL_Rect windowed{};      // where it was before it went fullscreen
         ui::Frame frame;
         explicit Win(Window* w) : w(w), frame(w) {}
@@ -57,6 +58,7 @@ public:
         SDL_Window* sdl = nullptr;
         Uint32 sdlId = 0;
         SDL_Window* parent = nullptr;
+        bool gone = false;  // another client destroyed its X window
     };
 
     explicit SdlBackend(const Settings& s);
@@ -92,6 +94,13 @@ private:
     void Present(Win& win);
     // Handles one SDL event of any window.
     void HandleEvent(const SDL_Event& e);
+    // A window-system event telling that another client destroyed one of
+    // the windows: a panel's closes at once as by its close button (the box
+    // or dialog ends); a frame's window is returned, to be closed as by the
+    // user. Either is marked gone and never drawn on or shown again.
+    Window* NoteDestroyed(const SDL_Event& e);
+    // A window of ours that still exists on the display.
+    bool Alive(SDL_Window* sdl) const;
     // The neutral form of an SDL event, addressed to the frame or panel of
     // its SDL window (`id`); false when the widgets take no such event.
     bool Translate(const SDL_Event& e, Uint32 id, ui::Event& out);
@@ -155,5 +164,8 @@ void InstallX11ErrorHandler();
 bool X11DisplayLost();
 // `e` tells that another client destroyed the X window of `window`.
 bool X11WindowDestroyed(const SDL_Event& e, SDL_Window* window);
+// Called before SDL_DestroyWindow of such a window, which would otherwise
+// wait for ever for the display to report it unmapped.
+void X11ForgetWindow(SDL_Window* window);
 
 }  // namespace plat::sdl

@@ -9,7 +9,8 @@
 // the program as a closed window does, with status 0, after a line on
 // standard error; nothing is asked of the display any more. A window that
 // another client destroys (a "close" that does not ask, as xdotool
-// windowclose does) is reported so that it closes as by the user.
+// windowclose does) is reported so that it closes as by the user, and SDL is
+// kept from waiting for it when it is destroyed on our side too.
 //
 // Depends on: Xlib (the library SDL's X11 driver uses), SDL's window-system
 // events. Kept apart from the rest of the backend because Xlib's headers
@@ -58,6 +59,25 @@ bool X11WindowDestroyed(const SDL_Event& e, SDL_Window* window) {
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
            info.info.x11.window == x.xdestroywindow.window;
+}
+
+void X11ForgetWindow(SDL_Window* window) {
+    // SDL hides a window before destroying it, and hiding one it believes
+    // mapped waits for its UnmapNotify. A window already destroyed may still
+    // look mapped to SDL (its attributes can no longer be read), and no such
+    // event will come: one is put at the head of the queue for that wait.
+    // Should SDL not wait, the event is met later for a window SDL no longer
+    // knows, and dropped.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XEvent unmap{};
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.send_event = True;
+    unmap.xunmap.display = info.info.x11.display;
+    unmap.xunmap.event = info.info.x11.window;
+    unmap.xunmap.window = info.info.x11.window;
+    XPutBackEvent(info.info.x11.display, &unmap);
 }
 
 }  // namespace plat::sdl

@@ -133,12 +133,10 @@ int NextItem(const Menu& m, int from, int step) {
 
 class Tracker {
 public:
-    Tracker(const Frame& frame, Window* w) : w_(w), menu_(*w->menu) {
-        scale_ = frame.Scale();
+    Tracker(const Frame& frame, Window* w) : frame_(frame), w_(w), menu_(*w->menu) {
         width_ = w_->normalWidth;
         height_ = w_->normalHeight + MenuBarHeight;
-        image_.Resize(width_, height_, scale_);
-        titles_ = TitleRects(image_, menu_);
+        FollowFrame();
     }
 
     int Run(std::uintptr_t how) {
@@ -163,6 +161,17 @@ public:
     }
 
 private:
+    // Draws at the frame's scale, which changes when the window is laid out
+    // again (resized) during the tracking; the next image is then whole.
+    void FollowFrame() {
+        if (frame_.Scale() != scale_) {
+            scale_ = frame_.Scale();
+            image_.Resize(width_, height_, scale_);
+            titles_ = TitleRects(image_, menu_);
+        }
+        shown_ = false;
+    }
+
     void Open(int title, bool selectFirst) {
         title_ = title;
         levels_.clear();
@@ -224,6 +233,7 @@ private:
         int x = Own(e.x, scale_), y = Own(e.y, scale_);
         switch (e.kind) {
         case Event::Close: end_ = closeAfter_ = true; break;
+        case Event::Expose: FollowFrame(); break;
         case Event::FocusLost:
         case Event::Minimized: end_ = true; break;
         case Event::KeyDown: Key(e); break;
@@ -415,6 +425,7 @@ private:
         TheBackend().ShowFrameChange(w_, *image_.Pixels(), device);
     }
 
+    const Frame& frame_;
     Window* w_;
     Menu& menu_;
     std::vector<Rect> titles_;
@@ -422,7 +433,7 @@ private:
     Painter image_;  // what the frame shows: bar, client pixels, popups
     bool shown_ = false;         // an image has been shown
     std::vector<Rect> popups_;   // the popups on the image shown last
-    int scale_ = 1, width_ = 0, height_ = 0;
+    int scale_ = 0, width_ = 0, height_ = 0;
     int title_ = -1;
     bool open_ = false;
     bool end_ = false, closeAfter_ = false;

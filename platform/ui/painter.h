@@ -5,9 +5,11 @@
 // text is set in the interface font at the scaled size, so a widget at
 // scale 2 is as sharp as at scale 1, never enlarged pixels. Also the
 // classic desktop colours and labels with '&' mnemonics. Depends on the
-// layer's bitmaps, contexts and text (plat.h). Does not present anything.
+// layer's bitmaps, contexts and text (plat.h) and the layer's MaxScale
+// (backend.h). Does not present anything.
 #pragma once
 
+#include "backend.h"
 #include "objects.h"
 
 #include <string>
@@ -37,9 +39,6 @@ struct Label {
 Label ParseLabel(std::string_view text);
 // The mnemonic character of a label, lower case, or 0.
 int MnemonicOf(std::string_view text);
-
-// The largest scale the widgets are drawn at.
-constexpr int MaxScale = 8;
 
 // The interface font (a sans-serif face of 8 points at 96 dpi) at a scale.
 Font* UiFont(int scale, bool bold = false);

@@ -283,7 +283,7 @@ private:
         if (!main_ || !frame_) return;
         int w = std::max(main_->normalWidth, 1), h = std::max(main_->normalHeight, 1);
         int bar = main_->menu ? ui::MenuBarHeight : 0;
-        scale_ = std::clamp(plat_web_layout(w, h + bar), 1, ui::MaxScale);
+        scale_ = std::clamp(plat_web_layout(w, h + bar), 1, MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
         height_ = d.cy;

@@ -1,8 +1,9 @@
 // Tests of the desktop's widgets (platform/ui) on a screen in memory: the
 // menu bar with an open popup and submenu, the message box and the dialogs
 // at scales 1, 2 and 3 (each drawn sharp at its size, not enlarged; the
-// client area enlarged pixel by pixel), and a frame's input in device
-// pixels reaching the program in its own. The images are written as PPM
+// client area enlarged pixel by pixel), the bar, its tracking and its clicks
+// sharing the frame's scale up to the layer's cap, and a frame's input in
+// device pixels reaching the program in its own. The images are written as PPM
 // files into the test's working folder (ui_*.ppm) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -242,6 +243,57 @@ TEST(UiPanels, BoxesAndDialogsGrowWithTheScaleAndKeepTheirTextSharp) {
             // The face colour at the top-left corner, as at scale 1.
             EXPECT_EQ(At(p.pixels, 0, 0), At(one.pixels, 0, 0));
         }
+    }
+}
+
+// The columns of a bitmap's rows y0..y1 that hold dark pixels (text).
+std::vector<bool> InkColumns(const Bitmap& b, int y0, int y1) {
+    std::vector<bool> ink(std::size_t(b.width), false);
+    for (int x = 0; x < b.width; ++x) ink[std::size_t(x)] = InkHeight(b, {x, y0, x + 1, y1}) > 0;
+    return ink;
+}
+
+TEST(UiFrame, BarMenusAndClicksShareTheScaleUpToTheCap) {
+    for (int s : {9, MaxScale}) {
+        SCOPED_TRACE("scale " + std::to_string(s));
+        HeadlessEnv env("", kResources);
+        ScreenBackend* screen = ScreenBackend::Install(s, kResources);
+        Window* w = MenuWindow();
+        ui::Frame* f = screen->Frame(w);
+        ASSERT_NE(f, nullptr);
+        // The bar spans the frame, at its scale: no strip of it is left undrawn.
+        const Bitmap& bar = f->Bar();
+        ASSERT_EQ(bar.width, f->DeviceSize().cx);
+        ASSERT_EQ(bar.height, f->BarHeight());
+        EXPECT_EQ(At(bar, bar.width - 1, bar.height / 2), ui::colour::Face);
+        // The titles' text: File, then Dialogs after the widest gap.
+        std::vector<bool> ink = InkColumns(bar, 0, bar.height);
+        int first = int(std::find(ink.begin(), ink.end(), true) - ink.begin());
+        int gapEnd = first, widest = 0;
+        for (int x = first, run = 0; x < bar.width; ++x) {
+            if (ink[std::size_t(x)]) {
+                if (run > widest) widest = run, gapEnd = x;
+                run = 0;
+            } else {
+                ++run;
+            }
+        }
+        ASSERT_GT(gapEnd, first);
+        // The text is set at the scale: about s times as tall as at scale 1 (11 px).
+        EXPECT_GE(InkHeight(bar, {0, 0, bar.width, bar.height}), 8 * s);
+        // A click just inside Dialogs as drawn opens Dialogs.
+        Msg m;
+        while (PeekMessage(m, true)) {
+        }
+        EXPECT_TRUE(f->Input(Mouse(ui::Event::ButtonDown, gapEnd + 2 * s, bar.height / 2, w)));
+        ASSERT_TRUE(PeekMessage(m, false));
+        EXPECT_EQ(m.message, MsgMenuBar);
+        EXPECT_EQ(m.wparam, 2u);
+        // Its tracking shows the frame at the same scale, Dialogs lit where it is drawn.
+        SendMessage(w, MsgMenuBar, 2, 0);
+        ASSERT_EQ(screen->lastFrame.width, f->DeviceSize().cx);
+        ASSERT_EQ(screen->lastFrame.height, f->DeviceSize().cy);
+        EXPECT_EQ(At(screen->lastFrame, gapEnd - 3 * s, bar.height / 2), ui::colour::Select);
     }
 }
 

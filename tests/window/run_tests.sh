@@ -40,11 +40,13 @@ if [ "$case_name" = nodisplay ]; then
 fi
 
 # The scaled cases need a large screen: at 192 dpi the game opens at twice
-# its size; PLAT_SCALE=3 asks for three times.
+# its size; PLAT_SCALE=3 asks for three times. PLAT_SCALE=16 on a screen
+# of 3600 x 2880 gives the probe's window the largest scale that fits, 9.
 screen=1024x768x24 dpi=96
 case $case_name in
   game_scale2 | mouse_scaled) screen=2560x1600x24 dpi=192 ;;
   game_scale3) screen=2560x1600x24 ;;
+  scale_cap) screen=3600x2880x24; export PLAT_SCALE=16 ;;
 esac
 Xvfb -displayfd 3 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp 3>display 2>xvfb.err &
 xvfb_pid=$!
@@ -648,6 +650,72 @@ mouse_scaled)
   click "$((M_X + 100 + 21))" "$((M_Y + 50 + 40 + 21))";  expect "ldown 10 10"
   [ "$(grep -c '^ldown' out)" = 3 ] && ! grep -q ' 655[0-9][0-9] ' out || fail "a click on the black reached the program"
   "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+scale_cap)
+  # Frame, bar, menus and clicks at one scale, 9: the bar spans the window
+  # (its last column is its grey, not black), the Pad title is lit from end
+  # to end where it is drawn, and the Sound menu's items are where they show.
+  [ "$M_W" = 3600 ] && [ "$M_H" = 2880 ] || fail "the window is ${M_W}x$M_H, not 3600x2880"
+  see bar9 "$((M_X + 3599))" "$((M_Y + 27))" "$GREY"
+  click "$((M_X + 143 * 9))" "$((M_Y + 27))"
+  see pad9 "$((M_X + 130 * 9))" "$((M_Y + 27))" "$NAVY" "$((M_X + 157 * 9))" "$((M_Y + 27))" "$NAVY"
+  key Escape Escape
+  see left9 "$((M_X + 130 * 9))" "$((M_Y + 27))" "$GREY"
+  click "$((M_X + 105 * 9))" "$((M_Y + 27))"
+  see sound9 "$((M_X + 90 * 9))" "$((M_Y + 27))" "$NAVY"
+  click "$((M_X + 115 * 9))" "$((M_Y + 32 * 9))"
+  expect "command 301"; expect "sound done"
+  # The client area's clicks in its own pixels.
+  click "$((M_X + 50 * 9 + 4))" "$((M_Y + 90 * 9 + 4))"; expect "ldown 50 70"
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+menu_resize)
+  # Resized while the File menu is open, to 900 x 700: the frame takes twice
+  # its size at once, centred ((50, 30) in), the open menu with it; left
+  # with Escape, the window shows its own pixels so, and clicks land there.
+  click "$FILE_X" "$BAR_Y"
+  see open1 "$((M_X + 3))" "$BAR_Y" "$NAVY"
+  xdotool windowsize "$W" 900 700
+  see open2 "$((M_X + 50 + 2 * 3))" "$((M_Y + 30 + 2 * 10))" "$NAVY" \
+      "$((M_X + 50 + 2 * 6))" "$((M_Y + 30 + 2 * 70))" "$GREY" "$((M_X + 10))" "$((M_Y + 10))" 0,0,0
+  key Escape Escape
+  see closed2 "$((M_X + 50 + 2 * 3))" "$((M_Y + 30 + 2 * 10))" "$GREY" \
+      "$((M_X + 50 + 2 * 5))" "$((M_Y + 30 + 2 * 30))" "$GREEN" "$((M_X + 10))" "$((M_Y + 10))" 0,0,0
+  click "$((M_X + 50 + 101))" "$((M_Y + 30 + 40 + 141))"; expect "ldown 50 70"
+  # Resized while a box is open, to 500 x 400: back to scale 1, (50, 40) in.
+  key alt+f b; expect "command 103"
+  B=$(window "Probe box")
+  xdotool windowsize "$W" 500 400
+  see inbox "$((M_X + 50 + 3))" "$((M_Y + 40 + 10))" "$GREY" \
+      "$((M_X + 50 + 5))" "$((M_Y + 40 + 30))" "$GREEN" "$((M_X + 10))" "$((M_Y + 10))" 0,0,0
+  key Return; expect "box done"
+  click "$((M_X + 50 + 50))" "$((M_Y + 40 + 20 + 70))"; expect "ldown 50 70"
+  "$xclose" "$W"; expect destroy
+  ends 0
+  ;;
+box_destroyed)
+  # Another client destroys the box's window (xdotool windowclose): the box
+  # ends as if closed, and the program takes keys again.
+  key alt+f b; expect "command 103"
+  B=$(window "Probe box")
+  xdotool windowclose "$B"
+  expect "box done"
+  key a; expect "keydown 65"; expect "char 97"
+  # The same while the main window's menu is open over the box.
+  key alt+f b; expect "command 103"
+  B=$(window "Probe box")
+  click "$FILE_X" "$BAR_Y"
+  see open "$((M_X + 3))" "$BAR_Y" "$NAVY"
+  xdotool windowclose "$B"
+  key Escape Escape
+  expect "box done"
+  # With a box open, the main window destroyed from outside ends the program.
+  key alt+f b; expect "command 103"
+  B=$(window "Probe box")
+  xdotool windowclose "$W"
+  expect destroy
   ends 0
   ;;
 controller|controller_at_start)
