@@ -115,6 +115,9 @@ set(web_link_options
   "SHELL:--js-library ${web_glue}/clock.js"
   "SHELL:--pre-js ${web_glue}/locate.js" "SHELL:--pre-js ${fonts_js}" "SHELL:--pre-js ${web_glue}/pre.js")
 
+set(web_link_depends ${web_glue}/library.js ${web_glue}/faces.js ${web_glue}/clock.js ${web_glue}/locate.js
+    ${web_glue}/pre.js ${fonts_js} ${web_glue}/asyncify-remove.txt)
+
 # A program of the build as a page program: `name` is its .js in `folder`;
 # further arguments are files built into it (host@target).
 function(brixelfall_web_program target name folder)
@@ -126,7 +129,7 @@ function(brixelfall_web_program target name folder)
   target_link_options(${target} PRIVATE ${web_link_options} ${extra})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${folder}
-    LINK_DEPENDS "${web_glue}/library.js;${web_glue}/faces.js;${web_glue}/clock.js;${web_glue}/locate.js;${web_glue}/pre.js;${fonts_js};${web_glue}/asyncify-remove.txt")
+    LINK_DEPENDS "${web_link_depends}")
 endfunction()
 brixelfall_web_program(brixelfall brixelfall ${BRIXELFALL_WEB_DIR})
 brixelfall_web_program(qrvdemo qrvdemo ${BRIXELFALL_WEB_DIR}

@@ -92,6 +92,10 @@ int RunProgram(int argc, char** argv, const ResourceTable& resources,
 // The instance RunProgram made (null before it).
 Instance* MainInstance();
 
+// What the program runs on, for a person to read: "SDL2 on Linux" on the
+// desktop (and headless), "WebAssembly" in a web page.
+const char* SystemName();
+
 // Ends the process with `status`: the log gets `exit STATUS` (the status as a
 // shell sees it, 0..255), stdio files are flushed and closed.
 [[noreturn]] void Exit(int status);

@@ -146,6 +146,8 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
 
 Instance* MainInstance() { return State().started ? &State().instance : nullptr; }
 
+const char* SystemName() { return TheBackend().SystemName(); }
+
 int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
 #ifdef __EMSCRIPTEN__
     // A WebAssembly process inherits no file mode mask and starts with one

@@ -86,6 +86,7 @@ public:
     explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {}
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
+    const char* SystemName() override { return "WebAssembly"; }
     int Scale() override { return scale_; }
 
     // ---------------------------------------------------------------- clock
