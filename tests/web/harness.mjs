@@ -38,8 +38,8 @@ function browserPath() {
 // The folder served (the site unless told), the browser started. close()
 // ends both.
 export async function start(folder = webDir) {
-  if (!fs.existsSync(path.join(folder, 'site.js')))
-    throw new Error(`${folder}/site.js is missing: build the web version first (tools/web/build)`);
+  if (!fs.existsSync(folder) || fs.readdirSync(folder).length === 0)
+    throw new Error(`${folder} is missing or empty: build the web version first (tools/web/build)`);
   const server = await serve(folder, 0);
   // What the server was asked and how much it sent: the requests answered
   // ({ url, status, body: the bytes of the body }) and the bytes written to

@@ -285,6 +285,47 @@ const cases = {
     return tab;
   },
 
+  // The About box in a page names what the page runs on; the rest of it is
+  // the desktop's, as the same program run headless draws it.
+  async about(env) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brixelfall-about-'));
+    fs.writeFileSync(path.join(dir, 'script.txt'), '5300 menu 40002\n8000 snapshot about\n8100 key q\n');
+    execFileSync(process.execPath, [path.join(webDir, 'brixelfall.js')], {
+      cwd: dir, stdio: 'ignore', env: { ...process.env, PLAT_BACKEND: 'headless', PLAT_SCRIPT: 'script.txt' },
+    });
+    const desktop = readBmp(path.join(dir, 'about.bmp'));
+    fs.rmSync(dir, { recursive: true, force: true });
+    const line = { x: Well.x, y: 168, width: Well.width, height: 20 };
+    const others = [{ x: 0, y: 0, width: Well.x, height: desktop.height },
+                    { x: Well.x + Well.width, y: 0, width: desktop.width, height: desktop.height }, line];
+    const tab = await openPage(env);
+    await firstO(tab);
+    await tab.keyboard.press('Alt+KeyH');
+    await untilFrame(tab, 'the Help menu open', 50, 10, 0x000080);
+    await tab.keyboard.press('Enter');
+    const shot = await until(tab, "the desktop's About screen around the platform line",
+                             (s) => differences(s, desktop, 0, 0, others) === 0 && s);
+    let changed = 0;
+    for (let y = line.y; y < line.y + line.height; y++)
+      for (let x = line.x; x < line.x + line.width; x++) if (shot.at(x, y) !== desktop.at(x, y)) changed++;
+    expect(changed > 0, "the page's About box says the desktop's platform");
+    return tab;
+  },
+
+  // The site served under a path of its own works as at the top, offline
+  // too.
+  async subpath(env) {
+    const tab = await openPage(env, { page: 'games/brixelfall/' });
+    await until(tab, 'the title under a path', titleShown);
+    await keptOffline(tab);
+    await tab.context().setOffline(true);
+    await tab.reload();
+    await until(tab, 'the title under a path, offline', titleShown);
+    await firstO(tab);
+    tab.errors = tab.errors.filter((e) => !offlineNoise.test(e));
+    return tab;
+  },
+
   // A game over with a name entered: the name is in the high-score file of
   // the page's storage, and still there after the page is reloaded.
   async reload(env) {
@@ -346,7 +387,17 @@ if (!cases[name]) {
   process.exit(2);
 }
 // Cases served from the tests' own folder rather than the site.
-const folders = { files: () => testsDir, update: siteCopy };
+const folders = {
+  files: () => testsDir,
+  update: siteCopy,
+  subpath: () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brixelfall-path-'));
+    fs.mkdirSync(path.join(dir, 'games'));
+    fs.cpSync(webDir, path.join(dir, 'games/brixelfall'), { recursive: true });
+    process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+    return dir;
+  },
+};
 const env = await start(folders[name] ? folders[name]() : undefined);
 let status = 0;
 try {
