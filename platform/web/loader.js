@@ -24,7 +24,6 @@
     again.textContent = 'Reload';
     again.addEventListener('click', function() { location.reload(); });
     status.appendChild(again);
-    Module.loadFailed = text;
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

@@ -231,6 +231,28 @@ const cases = {
     return tab;
   },
 
+  // On a slow link the page says how far the download has come, then shows
+  // the title.
+  async progress(env) {
+    const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 }, serviceWorkers: 'block' });
+    const tab = await context.newPage();
+    tab.errors = [];
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 50, downloadThroughput: 2e6 / 8, uploadThroughput: 2e6 / 8,
+    });
+    await tab.goto(env.url);
+    const said = await tab.waitForFunction(() => {
+      const m = /^Loading\u2026 (\d+)% \(([\d.]+) of ([\d.]+) MB\)$/.exec(document.getElementById('status').textContent);
+      return m && +m[1] > 0 && +m[1] < 100 && m[0];
+    }, null, { polling: 20, timeout: 120000 });
+    console.log(`progress: the page said "${await said.jsonValue()}"`);
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await until(tab, 'the title after the progress', titleShown);
+    return tab;
+  },
+
   // A part of the page that cannot be loaded is named, with a button that
   // loads the page again (which then works); a browser without WebAssembly
   // is told so.
