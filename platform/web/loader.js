@@ -5,8 +5,8 @@
 // service worker's cache (sw.js) and takes a new version of it before the
 // program starts.
 //
-// Loaded after page.js and site.js (the site's version and file sizes, made
-// by the build); reads Module.program (the program's name) and
+// Loaded after page.js and site.js (the site's version, its files' sizes and
+// hashes, made by the build); reads Module.program (the program's name) and
 // Module.offline (whether the page works offline). Depends on: the page's
 // #status element. Does not: touch the canvas or the program's events.
 (function() {
@@ -149,6 +149,7 @@
       if (!next) return false;
       say('Loading a new version\u2026');
       return new Promise(function(resolve) {
+        if (next.state === 'activated') { resolve(true); return; }
         worker.addEventListener('controllerchange', function() { resolve(true); });
         next.addEventListener('statechange', function() { if (next.state === 'redundant') resolve(false); });
       });
