@@ -11,7 +11,6 @@
 // Run: bench_bmp_memory.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "pixel_window.h"
 #include "plat.h"
 #include "qrv.h"
@@ -61,25 +61,14 @@ void WriteLargeFile(const std::string& path) {
     }
 }
 
-// VmRSS or VmHWM of this process, in kB.
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::atol(line.c_str() + n + 1);
-    return -1;
-}
-
 const char* gChildFile = nullptr;
 
 int ChildEntry(plat::Instance* instance) {
     OpenPixelWindow(instance);
-    const long before = StatusKb("VmRSS");
+    const long before = benchchild::StatusKb("VmRSS");
     Picture picture;
     LoadPictureFile(picture, gChildFile);
-    const long peak = StatusKb("VmHWM");
+    const long peak = benchchild::StatusKb("VmHWM");
     std::printf("%ld %ld %d %d\n", before, peak, picture.width, picture.height);
     std::fflush(stdout);
     FreePicture(picture);
@@ -89,26 +78,9 @@ int ChildEntry(plat::Instance* instance) {
 // Runs this program again as a child that loads `file`; true with the two
 // figures in kB when it reported them.
 bool MeasureInChild(const std::string& file, long& before, long& peak) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execl("/proc/self/exe", "bench_bmp_memory", "--child", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
     std::string out;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
     int width = 0, height = 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+    return benchchild::RunChild("bench_bmp_memory", file, out) &&
            std::sscanf(out.c_str(), "%ld %ld %d %d", &before, &peak, &width, &height) == 4 &&
            width == Side && height == Side;
 }

@@ -153,10 +153,11 @@ public:
     virtual Size DisplaySize() = 0;
 
     // Clock. ReadTick is the program reading the tick count (the headless
-    // clock advances 1 ms per read); Now is the time for log lines and does
-    // not advance anything.
+    // clock advances 1 ms per read), which wraps at 2^32; Now is the time
+    // since the start for log lines, 64-bit so that it never wraps, and
+    // does not advance anything.
     virtual std::uint32_t ReadTick() = 0;
-    virtual std::uint32_t Now() = 0;
+    virtual std::uint64_t Now() = 0;
     virtual void Sleep(std::uint32_t ms) = 0;
 
     // Input. Pump gathers what the system has (the queue looked at without

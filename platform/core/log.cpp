@@ -38,7 +38,7 @@ bool core::OpenLog(const std::string& path, std::string* error) {
     State().path = path;
     State().file = std::fopen(path.c_str(), "w");
     if (!State().file) {
-        if (error) *error = "PLAT_LOG: cannot write '" + path + "'";
+        if (error) *error = "PLAT_LOG: cannot write '" + TokenForMessage(path) + "'";
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ void core::CloseLog() {
 
 void Log(const char* format, ...) {
     if (!State().file) return;
-    std::fprintf(State().file, "%u ", unsigned(TheBackend().Now()));
+    std::fprintf(State().file, "%llu ", static_cast<unsigned long long>(TheBackend().Now()));
     va_list args;
     va_start(args, format);
     std::vfprintf(State().file, format, args);

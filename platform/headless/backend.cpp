@@ -38,7 +38,7 @@ public:
         AdvanceTo(elapsed_ + 1);
         return t;
     }
-    std::uint32_t Now() override { return std::uint32_t(elapsed_); }
+    std::uint64_t Now() override { return elapsed_; }
     void Sleep(std::uint32_t ms) override { AdvanceTo(elapsed_ + ms); }
 
     void Pump(bool idle) override {
@@ -141,7 +141,8 @@ private:
     }
 
     // Script events and repeats that have come due, in the order of their
-    // times (a script event before a repeat of the same time).
+    // times (a script event before a repeat of the same time); then the
+    // waiting input, as far as the queue has room for it.
     void RunDue() {
         for (;;) {
             std::int64_t r = PadRepeatDue();
@@ -149,10 +150,51 @@ private:
             if (r >= 0 && std::uint64_t(r) <= elapsed_ && (!event || std::uint64_t(r) < events_[next_].time))
                 PadRepeat();
             else if (event)
-                Carry(events_[next_++]);
+                Due(events_[next_++]);
             else
                 break;
         }
+        Feed();
+    }
+
+    static bool IsInput(ScriptEvent::Kind k) {
+        return k != ScriptEvent::Command && k != ScriptEvent::Reply && k != ScriptEvent::Snapshot;
+    }
+
+    // A `type` line's keys are made as the program takes them, one character
+    // whenever the input queue has run dry, so that the queue holds a few
+    // messages however long the text; input events that come due meanwhile
+    // wait behind it in file order. Commands, answers and snapshots do not
+    // wait.
+    void Due(const ScriptEvent& e) {
+        if (IsInput(e.kind) && (e.kind == ScriptEvent::Type || !waiting_.empty())) waiting_.push_back(&e);
+        else Carry(e, e.time);
+    }
+
+    void Feed() {
+        while (!waiting_.empty() && !InputWaiting()) {
+            const ScriptEvent& e = *waiting_.front();
+            if (e.kind != ScriptEvent::Type) {
+                waiting_.pop_front();
+                Carry(e, elapsed_);  // a controller button held from now
+                continue;
+            }
+            TypeCharacter(e.name[typed_++]);
+            if (typed_ == e.name.size()) {
+                waiting_.pop_front();
+                typed_ = 0;
+            }
+        }
+    }
+
+    static void TypeCharacter(char c) {
+        int code = 0;
+        bool shift = false;
+        if (!TypedKey(c, code, shift)) return;  // the parser let none through
+        if (shift) KeyDown(vk::Shift);
+        KeyDown(code);
+        KeyUp(code);
+        if (shift) KeyUp(vk::Shift);
     }
 
     static void KeyDown(int key) { QueueInput(Msg{nullptr, MsgKeyDown, std::uintptr_t(key), 1, 0}); }
@@ -160,21 +202,13 @@ private:
         QueueInput(Msg{nullptr, MsgKeyUp, std::uintptr_t(key), std::intptr_t(0xC0000001u), 0});
     }
 
-    void Carry(const ScriptEvent& e) {
+    // Carries out an event other than `type`; a controller button pressed
+    // is held from `at`, from which it repeats.
+    void Carry(const ScriptEvent& e, std::uint64_t at) {
         switch (e.kind) {
         case ScriptEvent::KeyDown: KeyDown(e.key); break;
         case ScriptEvent::KeyUp: KeyUp(e.key); break;
-        case ScriptEvent::Type:
-            for (char c : e.name) {
-                int code = 0;
-                bool shift = false;
-                if (!TypedKey(c, code, shift)) continue;  // the parser let none through
-                if (shift) KeyDown(vk::Shift);
-                KeyDown(code);
-                KeyUp(code);
-                if (shift) KeyUp(vk::Shift);
-            }
-            break;
+        case ScriptEvent::Type: break;  // typed by Feed
         case ScriptEvent::Command:
             if (Window* w = MainWindowOf()) PostMessage(w, MsgCommand, std::uintptr_t(e.command), 0);
             break;
@@ -189,10 +223,7 @@ private:
         case ScriptEvent::MouseMove:
             QueueInput(Msg{nullptr, MsgMouseMove, buttons_, PackPoint(e.x, e.y), 0});
             break;
-        case ScriptEvent::PadDown:
-            // Held, it repeats from the script's time of the press.
-            PadButtonDown(0, PadButton(e.button), std::int64_t(e.time));
-            break;
+        case ScriptEvent::PadDown: PadButtonDown(0, PadButton(e.button), std::int64_t(at)); break;
         case ScriptEvent::PadUp: PadButtonUp(0, PadButton(e.button)); break;
         case ScriptEvent::Minimize: QueueInput(Msg{nullptr, MsgUserMinimize, 0, 0, 0}); break;
         case ScriptEvent::Restore: QueueInput(Msg{nullptr, MsgUserRestore, 0, 0, 0}); break;
@@ -222,7 +253,7 @@ private:
                 answers_.pop_front();
                 return a;
             }
-            if (next_ >= events_.size() && !MessageWaiting()) return std::nullopt;
+            if (next_ >= events_.size() && waiting_.empty() && !MessageWaiting()) return std::nullopt;
             if (!ModalStep()) return std::nullopt;
         }
     }
@@ -230,6 +261,8 @@ private:
     Settings settings_;
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
+    std::deque<const ScriptEvent*> waiting_;  // input due from a `type` line on, in file order
+    std::size_t typed_ = 0;                   // characters of that line already typed
     std::uint64_t elapsed_ = 0;
     std::deque<ScriptAnswer> answers_;
     std::uintptr_t buttons_ = 0;

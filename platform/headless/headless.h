@@ -29,8 +29,8 @@ constexpr std::size_t ScriptEventLimit = 1000000;       // events after `key`, `
 
 // One event of a script: `key` and `click` come out as their key and button
 // messages, modifiers and all; `type` stays one event holding its text, whose
-// keys are made when it is carried out (TypedKey), so that a long line costs
-// its bytes and no more.
+// keys are made one character at a time as the program takes them
+// (TypedKey), so that a long line costs its bytes and no more.
 struct ScriptEvent {
     enum Kind { KeyDown, KeyUp, Type, Command, MouseDown, MouseUp, MouseMove, PadDown, PadUp,
                 Minimize, Restore, Close, Reply, Snapshot } kind = KeyDown;

@@ -280,7 +280,7 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
         PadButton b;
         if (!PadButtonByName(name, b)) {
             why = name.empty() ? word + " needs a button"
-                               : "unknown controller button '" + name +
+                               : "unknown controller button '" + TokenForMessage(name) +
                                      "' (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, "
                                      "dpdown, dpleft or dpright)";
             return false;
@@ -289,7 +289,7 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
         e.kind = word == "padup" ? ScriptEvent::PadUp : ScriptEvent::PadDown;
         if (word == "pad") {
             if (!w.Done()) {
-                why = "unexpected '" + w.Rest() + "' after the button";
+                why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the button";
                 return false;
             }
             p.out.push_back(e);

@@ -183,7 +183,7 @@ Size SdlBackend::DisplaySize() {
 }
 
 // Milliseconds since the start; the program's tick count adds PLAT_TICK0.
-std::uint32_t SdlBackend::Now() { return std::uint32_t(std::uint64_t(Elapsed())); }
+std::uint64_t SdlBackend::Now() { return std::uint64_t(Elapsed()); }
 
 std::uint32_t SdlBackend::ReadTick() {
     // A program that draws and then spins on the clock still gets its

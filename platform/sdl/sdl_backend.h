@@ -67,7 +67,7 @@ public:
 
     Size DisplaySize() override;
     std::uint32_t ReadTick() override;
-    std::uint32_t Now() override;
+    std::uint64_t Now() override;
     void Sleep(std::uint32_t ms) override;
     void Pump(bool idle) override;
     bool Wait() override;

@@ -13,6 +13,50 @@
 // (true: keep it in the browser's storage). Depends on: emscripten's FS, IDBFS
 // and NODEFS. Does not: touch the canvas or events (library.js).
 
+// Under node, /dev as on the host: emscripten's own /dev has only null, the
+// terminals, random and an empty shm. The host's folders in it (shm, ...)
+// are mounted as the other folders are, and each character device of the
+// host's that emscripten lacks (full, zero, ...) becomes a device that
+// reads and writes the host's, errors and all; so a path under /dev means
+// what it means to the native program.
+function hostDevices(hostFs) {
+  var names;
+  try { names = hostFs.readdirSync('/dev'); } catch (err) { return; }
+  var fail = function(err) {
+    if (!err.code) throw err;
+    throw new FS.ErrnoError(NODEFS.convertNodeCode(err));
+  };
+  var minor = 0;
+  names.forEach(function(name) {
+    var path = '/dev/' + name, st;
+    try { st = hostFs.lstatSync(path); } catch (err) { return; }
+    if (st.isDirectory()) {
+      try { FS.mkdir(path); } catch (err) {}
+      try { FS.mount(NODEFS, { root: path }, path); } catch (err) {}
+      return;
+    }
+    if (!st.isCharacterDevice()) return;
+    try { FS.lookupPath(path); return; } catch (err) {}  // emscripten's own
+    var id = FS.makedev(200, minor++);
+    FS.registerDevice(id, {
+      open: function(stream) {
+        stream.seekable = false;
+        try { stream.nfd = hostFs.openSync(path, NODEFS.flagsForNode(stream.flags)); } catch (err) { fail(err); }
+      },
+      close: function(stream) {
+        try { hostFs.closeSync(stream.nfd); } catch (err) { fail(err); }
+      },
+      read: function(stream, buffer, offset, length) {
+        try { return hostFs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null); } catch (err) { fail(err); }
+      },
+      write: function(stream, buffer, offset, length) {
+        try { return hostFs.writeSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, null); } catch (err) { fail(err); }
+      },
+    });
+    FS.mkdev(path, st.mode & 511, id);
+  });
+}
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   if (typeof process === 'object' && typeof require === 'function' && !(typeof window === 'object')) {
@@ -29,6 +73,7 @@ Module['preRun'].push(function() {
       try { FS.mkdir('/' + name); } catch (err) {}
       FS.mount(NODEFS, { root: '/' + name }, '/' + name);
     });
+    hostDevices(hostFs);
     FS.chdir(process.cwd());
     for (var k in process.env) ENV[k] = process.env[k];
     return;

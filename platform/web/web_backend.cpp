@@ -92,7 +92,7 @@ public:
     // ---------------------------------------------------------------- clock
 
     // The program's time stands still while the page is hidden (clock.js).
-    std::uint32_t Now() override { return std::uint32_t(std::uint64_t(plat_web_play_time() - start_)); }
+    std::uint64_t Now() override { return std::uint64_t(plat_web_play_time() - start_); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.

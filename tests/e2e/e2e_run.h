@@ -118,6 +118,8 @@ private:
         WriteFile(dir / "script.txt", script);
         Run r;
         r.dir = dir;
+        const std::filesystem::path log = LogPath(dir);
+        if (std::filesystem::is_regular_file(log)) std::filesystem::remove(log);
         // Closed by the child's exec: from then on /proc shows the game
         // itself, not the copy of this process that fork made.
         int execPipe[2] = {-1, -1};
@@ -165,7 +167,7 @@ private:
             // own ending (the leak sanitizer's scan among it), which is no
             // part of the program's memory: a sample taken before the look
             // at the log is kept only while the line is not there.
-            if (!LogEnded(dir / "events.log")) {
+            if (!LogEnded(log)) {
                 r.peakStackKb = std::max(r.peakStackKb, stackKb);
                 r.peakRssKb = std::max(r.peakRssKb, rssKb);
             }
@@ -177,8 +179,8 @@ private:
         // was taken.
         if (r.peakRssKb == 0) r.peakRssKb = usage.ru_maxrss;
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::istringstream log(ReadFile(dir / "events.log"));
-        for (std::string line; std::getline(log, line);) r.log.push_back(line);
+        std::istringstream lines(std::filesystem::is_regular_file(log) ? ReadFile(log) : "");
+        for (std::string line; std::getline(lines, line);) r.log.push_back(line);
         r.out = ReadFile(dir / "stdout.txt");
         r.err = ReadFile(dir / "stderr.txt");
         // A sanitizer report fails the test whatever the test checks.
@@ -205,6 +207,17 @@ private:
         }
     }
 #endif
+
+    // The event log a run writes: events.log in its folder, or where the
+    // test set PLAT_LOG. It is read only when it is a regular file (not, say,
+    // /dev/full), and one left there before the run is removed first, so
+    // that what is read is the run's own.
+    std::filesystem::path LogPath(const std::filesystem::path& dir) const {
+        std::filesystem::path log = "events.log";
+        for (const auto& [k, v] : env_)
+            if (k == "PLAT_LOG") log = v;
+        return dir / log;
+    }
 
     // A "Name:   N kB" line of /proc/PID/status; 0 when absent.
     static long StatusKb(pid_t pid, const char* name) {

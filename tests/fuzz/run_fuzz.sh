@@ -11,14 +11,16 @@
 #   script:     the headless backend's script parser, platform/headless/script.cpp,
 #               with the keyboard tables and key names it uses (platform/core/translate.cpp,
 #               keynames.cpp)
+#   script_messages: the same code, for the messages about a script and its path
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
 case $name in
   bmp_codec) sources=("$src/platform/core/bmp_codec.cpp") ;;
   strokefont) sources=("$src/qrv/$name.cpp") ;;
   highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp") ;;
-  script) sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
-           "$src/platform/core/message_token.cpp" "$src/platform/core/keynames.cpp") ;;
+  script | script_messages)
+    sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
+             "$src/platform/core/message_token.cpp" "$src/platform/core/keynames.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}

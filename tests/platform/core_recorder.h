@@ -33,7 +33,7 @@ inline Handler& OnMessage() {
 }
 
 inline std::intptr_t RecordingProc(plat::Window* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
-    Messages().push_back({w, m, wp, lp, plat::TheBackend().Now()});
+    Messages().push_back({w, m, wp, lp, std::uint32_t(plat::TheBackend().Now())});
     if (OnMessage())
         if (auto r = OnMessage()(w, m, wp, lp)) return *r;
     if (m == plat::MsgDestroy) plat::PostQuitMessage(0);

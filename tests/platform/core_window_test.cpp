@@ -197,7 +197,7 @@ public:
     std::uintptr_t how = 99;
     Size DisplaySize() override { return b_->DisplaySize(); }
     std::uint32_t ReadTick() override { return b_->ReadTick(); }
-    std::uint32_t Now() override { return b_->Now(); }
+    std::uint64_t Now() override { return b_->Now(); }
     void Sleep(std::uint32_t ms) override { b_->Sleep(ms); }
     void Pump(bool idle) override { b_->Pump(idle); }
     bool Wait() override { return b_->Wait(); }

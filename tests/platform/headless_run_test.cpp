@@ -7,8 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 using namespace plat;
 using testsupport::HeadlessEnv;
@@ -128,14 +133,84 @@ TEST(HeadlessRun, ARunWithoutItsEvidenceEndsWithStatus2) {
 }
 
 TEST(HeadlessRun, AnUnusableValueIsCutAndItsControlBytesEscapedInTheMessage) {
-    HeadlessEnv env;
-    const std::string value = "\x1b[31m" + std::string(5000, 'w');
-    setenv("PLAT_DISPLAY", value.c_str(), 1);
-    EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2),
-                ::testing::AllOf(::testing::HasSubstr("PLAT_DISPLAY: '\\x1b[31m" + std::string(251, 'w') +
-                                                      "...' is not a display size WxH"),
-                                 ::testing::Not(::testing::HasSubstr(std::string(300, 'w'))),
-                                 ::testing::Not(::testing::HasSubstr("\x1b"))));
+    struct Case { const char* name; std::string value, message; };
+    const std::string paint = "\x1b[31m", shown = "\\x1b[31m";
+    const Case cases[] = {
+        {"PLAT_DISPLAY", paint + std::string(5000, 'w'),
+         "PLAT_DISPLAY: '" + shown + std::string(251, 'w') + "...' is not a display size WxH"},
+        {"PLAT_LOG", "/no/such/dir/" + paint + std::string(3000, 'w'),
+         "PLAT_LOG: cannot write '/no/such/dir/" + shown + std::string(238, 'w') + "...'"},
+        {"PLAT_SCRIPT", "/no/such/" + paint + std::string(3000, 'w'),
+         "PLAT_SCRIPT: cannot read '/no/such/" + shown + std::string(242, 'w') + "...'"},
+    };
+    for (const auto& c : cases) {
+        HeadlessEnv env;
+        setenv(c.name, c.value.c_str(), 1);
+        EXPECT_EXIT(RunIt([](Instance*) { return 5; }), ExitedWithCode(2),
+                    ::testing::AllOf(::testing::HasSubstr(c.message),
+                                     ::testing::Not(::testing::HasSubstr(std::string(300, 'w'))),
+                                     ::testing::Not(::testing::HasSubstr("\x1b"))))
+            << c.name;
+    }
+}
+
+// Virtual time in the log does not wrap at 2^32 ms (49.7 days).
+TEST(HeadlessRun, TheLogsTimesAreSixtyFourBit) {
+    HeadlessEnv env("290856 key a\n4294967396 snapshot late\n",
+                    {}, {{"PLAT_TIMEOUT_MS", "5000000000"}});
+    EXPECT_EXIT(RunIt(Program), ExitedWithCode(0), "");
+    const auto lines = env.LogLines();
+    EXPECT_THAT(lines, ::testing::Contains("4294967396 snapshot " + env.SnapshotPath("late")));
+    EXPECT_EQ(lines.back(), "4294967396 exit 0");
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LE(std::stoull(lines[i - 1]), std::stoull(lines[i])) << lines[i];
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The characters typed, 0 when they are all capital As; key messages are
+// translated but not dispatched, so that the window records none.
+int CountCapitals(Instance*) {
+    Window* w = coretest::MakeWindow(640, 500, "Brixelfall");
+    ShowWindow(w, ShowNormal);
+    long capitals = 0;
+    Msg m;
+    while (GetMessage(m) > 0) {
+        TranslateMessage(m);
+        if (m.message == MsgChar) capitals += m.wparam == 'A' ? 1 : -1000000000L;
+        else if (m.message != MsgKeyDown && m.message != MsgKeyUp) DispatchMessage(m);
+    }
+    return capitals == 257L * 65000 ? 0 : 1;
+}
+
+// Runs the program with room for `extra` bytes of address space beyond what
+// this process has mapped.
+int RunWithinAddressSpace(int (*entry)(Instance*), rlim_t extra) {
+    std::ifstream status("/proc/self/status");
+    long sizeKb = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) sizeKb = std::atol(line.c_str() + 7);
+    const rlim_t limit = rlim_t(sizeKb) * 1024 + extra;
+    const struct rlimit r {limit, limit};
+    setrlimit(RLIMIT_AS, &r);
+    return RunIt(entry);
+}
+#endif
+
+// The keys of `type` lines are made as they are played: 257 lines of 65,000
+// capitals at one moment (a 16.7 MB script, 66.8 million key messages) are
+// typed within an address space 256 MB larger than the test's own. Under the
+// address sanitizer the address space is no measure; bench/ measures the
+// memory.
+TEST(HeadlessRun, TypedTextIsExpandedAsItIsPlayed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#else
+    std::string script;
+    for (int i = 0; i < 257; ++i) script += "10 type " + std::string(65000, 'A') + "\n";
+    HeadlessEnv env(script);
+    EXPECT_EXIT(RunWithinAddressSpace(CountCapitals, rlim_t(256) << 20), ExitedWithCode(0), "");
+    EXPECT_EQ(env.Events().back(), "exit 0");
+#endif
 }
 
 }  // namespace

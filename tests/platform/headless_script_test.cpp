@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace plat;
@@ -220,6 +221,35 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirNumber) {
     }
 }
 
+// Every word of a line that a message quotes goes through the one rule:
+// control bytes escaped, cut after 256 bytes. A word that clears the
+// terminal, 60 KB long, in each place a message can quote it:
+TEST(HeadlessScript, EveryQuotedWordIsCutAndItsControlBytesEscaped) {
+    const std::string word = "\x1b[2J" + std::string(60000, 'w');
+    const char* lines[] = {
+        "W key a",       "10 W",          "10 key W",         "10 keydown W",        "10 key a W",
+        "10 click 1 2 W", "10 click 1 2 left W", "10 move 1 2 W", "10 pad W",       "10 paddown W",
+        "10 padup W",    "10 pad a W",    "10 answer W",      "10 answer colour W",  "10 answer ok W",
+        "10 snapshot W", "10 menu 5 W",
+    };
+    for (const char* pattern : lines) {
+        std::string line = pattern;
+        line.replace(line.find('W'), 1, word);
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseScript(line, events, &error)) << pattern;
+        EXPECT_LT(error.size(), 512u) << pattern;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return c >= 0 && c < 0x20; }))
+            << pattern << ": " << error;
+        EXPECT_THAT(error, ::testing::HasSubstr("...'")) << pattern;
+    }
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseScript("10 pad \x1b[2J\n", events, &error));
+    EXPECT_EQ(error, "script line 1: unknown controller button '\\x1b[2j' (a, b, x, y, back, start, leftshoulder, "
+                     "rightshoulder, dpup, dpdown, dpleft or dpright)");
+}
+
 // Through the whole layer: the script's keys, translated, give the window
 // the characters a person typing them would give.
 TEST(HeadlessScript, TypedAndPressedKeysArriveAsTheirCharacters) {
@@ -240,6 +270,25 @@ TEST(HeadlessScript, TypedAndPressedKeysArriveAsTheirCharacters) {
     EXPECT_EQ(typed, "Hi, \"you\"!A\x03\r5" "7");
     EXPECT_THAT(std::vector<int>(keys.end() - 5, keys.end()),
                 ElementsAre(vk::NumLock, vk::Clear, vk::Home, vk::NumLock, vk::Numpad0 + 7));
+}
+
+// A typed text's keys are made as the program takes them; input that comes
+// due meanwhile follows them in file order, while a command, posted, comes
+// first as ever.
+TEST(HeadlessScript, InputDueWhileATextIsTypedFollowsIt) {
+    testsupport::HeadlessEnv env("10 type abc\n10 key x\n10 menu 7\n11 type DE\n11 click 5 5\n12 key f\n");
+    ASSERT_TRUE(env.Ok());
+    coretest::MakeWindow();
+    std::string seen;
+    Msg m;
+    while (GetMessage(m) > 0) {
+        if (m.message == MsgChar) seen += char(m.wparam);
+        if (m.message == MsgCommand) seen += "[" + std::to_string(m.wparam) + "]";
+        if (m.message == MsgLButtonDown) seen += "<click>";
+        TranslateMessage(m);
+        DispatchMessage(m);
+    }
+    EXPECT_EQ(seen, "[7]abcxDE<click>f");
 }
 
 TEST(HeadlessScript, EqualTimesKeepTheirFileOrder) {

@@ -60,7 +60,7 @@ public:
 
     plat::Size DisplaySize() override { return in_->DisplaySize(); }
     std::uint32_t ReadTick() override { return in_->ReadTick(); }
-    std::uint32_t Now() override { return in_->Now(); }
+    std::uint64_t Now() override { return in_->Now(); }
     void Sleep(std::uint32_t ms) override { in_->Sleep(ms); }
     void Pump(bool idle) override { in_->Pump(idle); }
     bool Wait() override {
