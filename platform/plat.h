@@ -60,14 +60,17 @@ struct Cursor;
 // The table of resources compiled into a program: each entry the bytes of
 // one file (a BMP file for a bitmap, BMP files back to back for an icon, the
 // menu text below for a menu, a RIFF WAVE file for a wave, the controller map
-// text for a controller map). A program may write the table by hand; the
-// project's embed_resources tool (tools/embed/embed_resources.cpp) generates
-// it from a resource script of lines "TYPE NUMBER PATH".
+// text for a controller map). A program writes the table itself, e.g. from
+// byte arrays of its files.
 enum class ResourceType : std::uint16_t {
     Bitmap = 2, Icon = 3, Menu = 4, Wave = 10,
     // The program's controller map: which key each button of a game
-    // controller gives (text; see controller.h). The layer uses the one with
-    // the lowest number; without one, controllers give nothing.
+    // controller gives. Its text has one button a line, '#' starting a
+    // comment: "BUTTON KEY", BUTTON one of a b x y back start leftshoulder
+    // rightshoulder dpup dpdown dpleft dpright, KEY a key name (a letter or
+    // digit, left, right, up, down, space, enter, escape, ...). The left
+    // stick acts as the D-pad. The layer uses the map with the lowest number;
+    // without one, controllers give nothing.
     ControllerMap = 256,
 };
 struct ResourceEntry {
@@ -95,6 +98,10 @@ Instance* MainInstance();
 // What the program runs on, for a person to read: "SDL2 on Linux" on the
 // desktop (and headless), "WebAssembly" in a web page.
 const char* SystemName();
+
+// The folder that holds the running program's executable; empty where the
+// system does not tell (in a browser page).
+std::string ExecutableFolder();
 
 // Ends the process with `status`: the log gets `exit STATUS` (the status as a
 // shell sees it, 0..255), stdio files are flushed and closed.

@@ -8,17 +8,12 @@
 // the mapping. The window procedure turns keys and mouse messages into a key
 // ring and a mouse state that the input operations read.
 //
-// Core (window, input, mapping, transformations, primitives, diagnostics):
-//   state.cpp window.cpp input.cpp mapping.cpp transform.cpp draw.cpp
-//   attributes.cpp diagnostics.cpp
-// Media (pictures and BMP files, fonts and text, markers):
-//   picture.cpp font.cpp stroketext.cpp strokefont.cpp marker.cpp
-// Runtime services (random numbers, time, ticks, sleep, sounds, quit, exit):
-//   runtime.cpp
-//
-// Each section's globals are defined in that section's files: state.cpp holds
-// those of the core (including FontNumber, StrokeCellWidth/Height and
-// CaretMetrics); picture.cpp, font.cpp and stroketext.cpp those of the media.
+// The header's sections: the window, device and back buffer; the window
+// procedure and input; world coordinates, viewport and clipping; the
+// transformation stack; drawing primitives, colours and fill styles;
+// diagnostics; pictures and BMP files; fonts and text; point markers; runtime
+// services (random numbers, time, ticks, sleep, sounds, quit, exit, data
+// files). The package's guide is qrv.md in share/doc/qrv.
 //
 // How a program starts: main hands its resource table (the bitmaps, icon 104
 // and menu 111 it compiled in; {nullptr, 0} for none) and its entry function
@@ -154,6 +149,8 @@ enum : int {
     KeyEnter = 13, KeyBackspace = 8, KeyEscape = 27,
 };
 
+// The package's window procedure: keys into the key ring, the mouse state,
+// repaints from the back buffer, menu commands to the handler below.
 std::intptr_t QrvWindowProc(plat::Window* window, std::uint32_t message, std::uintptr_t wparam,
                             std::intptr_t lparam);
 // Every command message's number (low 16 bits) goes to this handler before
@@ -197,6 +194,7 @@ extern std::int32_t MouseEvent;  // 0 none, 1 button, 2 move
 // Viewport in device pixels (y counted upward from row MaxY); also the clip
 // rectangle of BackDc (edges included).
 void SetViewport(int left, int right, int bottom, int top);
+// The world rectangle the viewport shows (zero width or height: no change).
 void SetWorldWindow(float left, float right, float bottom, float top);
 // World point to device pixel, through the transformation when active.
 void WorldToScreen(float x, float y, int& dx, int& dy);
@@ -208,6 +206,7 @@ void ScreenToWorld(int dx, int dy, float& x, float& y);
 int DeviceDistance(float x1, float y1, float x2, float y2);
 // v + 0.5 truncated toward zero; saturating, NaN gives 0.
 int RoundToInt(float v);
+// ScaleX, OffsetX, ScaleY, OffsetY from the viewport and the world window.
 void UpdateMapping();
 
 extern float sx1, sx2, sy1, sy2;  // viewport
@@ -221,6 +220,7 @@ struct TransformMatrix {
     float a, b, c, d, e, f;
 };
 
+// The identity, the stack emptied, the transformation off.
 void ResetTransformation();
 // Positive angles turn clockwise (world y is upward). Each of these three
 // composes so that the operation called last acts first.
@@ -232,6 +232,7 @@ void Translate(float tx, float ty);
 // transformation from tramsformation stack", status 0.
 void PushTransformation();
 void PopTransformation();
+// Applies the current transformation to the point.
 void TransformPoint(float& x, float& y);
 
 constexpr int TransformDepth = 20;
@@ -244,11 +245,11 @@ extern std::int32_t TransformActive;
 // Colour values are 0x00BBGGRR.
 std::uint32_t PackColour(int red, int green, int blue);
 void SetColour(std::uint32_t colour);
-std::uint32_t GetColour();
+std::uint32_t GetColour();  // the current colour
 // The colour dialog; a cancelled dialog keeps the current colour.
 std::uint32_t ChooseColour();
 void SetPenStyle(int style);  // 0 solid .. 6 inside frame, reduced mod 7
-void SetPenWidth(int width);
+void SetPenWidth(int width);  // pixels
 // 0..5 hatches, 6 hollow, 7 solid, 8 the default black-and-white pattern
 // (then FillStyle reads 99); reduced mod 9.
 void SetFillStyle(int style);
@@ -257,10 +258,14 @@ void SetFillPattern(const std::uint32_t values[64]);
 // The same from int colour values (0x00BBGGRR; the top byte is ignored).
 void SetFillPattern(const int values[64]);
 void SetDrawMode(int mode);  // mix mode, reduced mod 16
+// The raster operation that copies the back buffer to the window.
 void SetCopyMode(std::uint32_t rop);
 void SetBackground(int mode, std::uint32_t colour);  // mode 2 opaque, else transparent
+// Makes the pen again from PenStyle, PenWidth and the colour.
 void RebuildPen();
 
+// The current position; a line from it (both ends drawn) that moves it;
+// one pixel in the current colour (also moving it).
 void MovePen(float x, float y);
 void DrawLineTo(float x, float y);
 void PlotPixel(float x, float y);
@@ -268,6 +273,7 @@ void PlotPixel(float x, float y);
 std::uint32_t GetPixelColour(float x, float y);
 // Angles in degrees, counter-clockwise from the world x axis.
 void DrawArc(float x, float y, float radius, int step, int start, int end);
+// Outlined with the pen, filled with the brush.
 void DrawCircle(float x, float y, float radius);
 // (x1, y1) is the top-left corner in world terms; corners are not reordered.
 void FillRectangle(float x1, float y1, float x2, float y2);
@@ -275,7 +281,9 @@ void FillRectangle(float x1, float y1, float x2, float y2);
 // "The number of values in a polygon array must be > 5 (3 points)", status
 // -1); mode 1 alternate, 2 winding.
 void DrawPolygon(const float* values, int count, int mode);
+// Fills around the point up to the border colour.
 void FloodFill(float x, float y, std::uint32_t border);
+// The current position in device pixels, and its world y.
 int GetPenDeviceX();
 int GetPenDeviceY();
 float GetPenY();
@@ -288,6 +296,7 @@ float DegreesToRadians(float degrees);
 [[noreturn]] void ShowError(const char* text, int status);
 // The same box without ending the program.
 void ShowErrorBox(const char* text);
+// Trace writes the calls whose level is below `level`; TraceOff sets 0.
 void SetTraceLevel(int level);
 void TraceOff();
 // Empties "QRVTRACE.DAT" in the working directory.
@@ -297,7 +306,7 @@ void Trace(int level, const char* format, ...) __attribute__((format(printf, 2, 
 
 extern std::int32_t TraceLevel;  // start 0: nothing of level >= 0 is written
 
-// ================================================================ pictures (picture.cpp)
+// ================================================================ pictures
 //
 // BMP files that LoadPictureFile and OpenPictureFile read (the platform's BMP
 // codec checks each file whole before anything is made, and decodes it
@@ -368,21 +377,31 @@ void OpenPictureFile(Picture& picture);
 extern char PictureFileName[260];
 extern plat::FileDialog PictureFileDialog;
 
-// ================================================================ fonts and text (font.cpp, stroketext.cpp)
+// ================================================================ fonts and text
 
 // 0..17 the numbered fonts (10, 11, 12, 13, 16 stock; 14 Arial Bold), -1 the
 // stroke font from "Tavs1.f"; the number is reduced mod 18 with its sign, and
 // a remainder of -17..-2 selects the font of its absolute value.
 void SelectFont(int number);
+// The size of the numbered fonts (start 12).
 void SetFontSize(int points);
+// The (negative) character height in pixels of `points` on dc.
 int PointsToHeight(plat::Dc* dc, int points);
+// Text turned counter-clockwise.
 void SetTextAngle(int degrees);
+// The font dialog on FontRecord; selects the font chosen (or the same one
+// when cancelled). Returns 1, or 0 when that font gives no metrics.
 int ChooseFontDialog();
+// The stroke font scaled by xMul / xDiv across and yMul / yDiv up.
 void SetStrokeScale(int xMul, int xDiv, int yMul, int yDiv);
 // One glyph of the stroke font with its origin at world (x, y); the low byte
 // of code selects it.
 void DrawStrokeChar(float x, float y, float sx, float sy, int code);
-// Loads "Tavs1.f" (SelectFont with -1). Missing: ShowError "Cannot find
+// Loads "Tavs1.f" (SelectFont with -1), the first found of: the working
+// directory, the executable's folder, the package's data folder as seen from
+// a program installed beside it (bin/../share/qrv), the data folder the
+// package was installed into (QRV_STROKE_FONT in the CMake package,
+// `pkg-config --variable=strokefont qrv`). Missing: ShowError "Cannot find
 // file: Tavs1.fon in same directory as application", status 0.
 void LoadStrokeFont();
 // Draws at the current position and advances PenDeviceX.
@@ -395,13 +414,14 @@ extern plat::Font* CurrentFont;
 extern char StrokeGlyphs[255][40];  // entry k - 1: the glyph of character code k
 extern float StrokeScaleXMul, StrokeScaleXDiv, StrokeScaleYMul, StrokeScaleYDiv;  // start 1
 
-// ================================================================ point markers (marker.cpp)
+// ================================================================ point markers
 
 // Kind reduced mod 10 (a negative remainder draws nothing but repaints).
 void DrawMarker(float x, float y, int kind);
+// A line in device pixels, both ends drawn.
 void MarkerStroke(int x1, int y1, int x2, int y2);
 
-// ================================================================ runtime services (runtime.cpp)
+// ================================================================ runtime services
 
 // Plays wave resource `id` of the program asynchronously, cutting off a
 // sound still playing (a missing resource plays the default sound).

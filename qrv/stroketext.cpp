@@ -1,8 +1,10 @@
-// stroketext.cpp - the stroke font: loading "Tavs1.f" (SelectFont with -1),
-// its scale, and drawing one glyph with the package's pen operations.
+// stroketext.cpp - the stroke font: finding and loading "Tavs1.f" (SelectFont
+// with -1), its scale, and drawing one glyph with the package's pen
+// operations.
 //
 // Depends on: qrv.h (MovePen, DrawLineTo, ShowError), strokefont.h (reading
-// the file and walking a glyph), the platform's safe file reading.
+// the file and walking a glyph), the platform's safe file reading and the
+// executable's folder.
 // Does not: advance the text position (WriteText in font.cpp does).
 #include <string>
 #include <vector>
@@ -25,6 +27,31 @@ constexpr std::size_t StrokeFontReach = 16 * 1024 * 1024;
 constexpr const char* StrokeFontMissing =
     "Cannot find file: Tavs1.fon in same directory as application";
 
+#ifndef QRV_DATA_FROM_BIN
+#define QRV_DATA_FROM_BIN "../share/qrv"
+#endif
+#ifndef QRV_DATA_DIR
+#define QRV_DATA_DIR "/usr/local/share/qrv"
+#endif
+
+// The font is looked for in the working directory, then beside the
+// executable, then in the package's data folder: first as seen from a
+// program installed in the same prefix as the package (bin/../share/qrv),
+// then where the package was installed when it was built. The first regular
+// file found is read.
+bool ReadStrokeFontFile(std::string& file) {
+    std::vector<std::string> places{StrokeFontFile};
+    const std::string exe = plat::ExecutableFolder();
+    if (!exe.empty()) {
+        places.push_back(exe + "/" + StrokeFontFile);
+        places.push_back(exe + "/" QRV_DATA_FROM_BIN "/" + StrokeFontFile);
+    }
+    places.push_back(std::string(QRV_DATA_DIR "/") + StrokeFontFile);
+    for (const std::string& place : places)
+        if (plat::ReadFileStart(place.c_str(), StrokeFontReach, file, false)) return true;
+    return false;
+}
+
 // Glyph points become pen moves and lines in world coordinates.
 struct PenSink : strokefont::StrokeSink {
     void Point(bool draw, float x, float y) override {
@@ -39,9 +66,10 @@ struct PenSink : strokefont::StrokeSink {
 
 void LoadStrokeFont() {
     // Only a regular file is read (a folder, a pipe or a device is missing as
-    // far as the font goes), and no further than its first 16 megabytes.
+    // far as the font goes, and the search goes on), and no further than its
+    // first 16 megabytes.
     std::string file;
-    if (!plat::ReadFileStart(StrokeFontFile, StrokeFontReach, file, false)) ShowError(StrokeFontMissing, 0);
+    if (!ReadStrokeFontFile(file)) ShowError(StrokeFontMissing, 0);
     // Lines can be of any length: of each line only the bytes the reader can
     // use are kept (38 letters and a carriage return), and reading stops
     // after the 255th line, so the buffer never outgrows 255 x 40 bytes.

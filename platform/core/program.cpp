@@ -148,6 +148,12 @@ Instance* MainInstance() { return State().started ? &State().instance : nullptr;
 
 const char* SystemName() { return TheBackend().SystemName(); }
 
+std::string ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
 int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
 #ifdef __EMSCRIPTEN__
     // A WebAssembly process inherits no file mode mask and starts with one
@@ -191,22 +197,3 @@ void Exit(int status) {
 }
 
 }  // namespace plat
-
-// Leaks that no program of the layer can act on: fontconfig, the display, bus
-// and audio libraries keep caches for the life of the process. LeakSanitizer
-// reads this in sanitizer builds, so every program and test on the layer gets
-// it without settings of its own; in other builds it is an unused function.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n"
-           "leak:libfreetype\n"
-           "leak:libSDL2\n"
-           "leak:libX11\n"
-           "leak:libxcb\n"
-           "leak:libdbus\n"
-           "leak:libpulse\n"
-           "leak:libasound\n";
-}
-
-// The suppressions above are expected on every run; listing them at exit
-// would only add noise to the program's standard error.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -3,20 +3,26 @@
 // A sound is converted once to the device's format (SDL_AudioCVT) and
 // handed to the device's callback, which plays it to its end; a new sound
 // replaces one still playing. Without a request the default sound is a short
-// beep. With no audio device everything here is silent and nothing fails.
+// beep. The device is opened when the first sound plays, so a program that
+// plays none never touches the sound system; where it cannot be opened, one
+// line on standard error says so, and every sound is silent without failing.
 // The device is paused while nothing plays, so an idle program costs no
 // audio work. Depends on SDL2. Does not parse RIFF files (the core does).
 #include "sdl_backend.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace plat::sdl {
 namespace {
 
 struct AudioState {
+    bool tried = false;  // the device is opened once, at the first sound
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec spec{};
     std::vector<Uint8> sound;  // in the device's format; guarded by the device lock
@@ -79,25 +85,46 @@ std::vector<Uint8> Beep() {
     return Convert(reinterpret_cast<const Uint8*>(s.data()), s.size() * 2, AUDIO_S16SYS, 1, Rate);
 }
 
-}  // namespace
+// ALSA reports each failed probe of a missing card on standard error, eight
+// lines or more, before SDL goes on to its next driver. Its messages go to a
+// handler that drops them; the one line below says what matters. SDL loads
+// the library by name, so setting the handler in the copy loaded here
+// reaches the one SDL uses. Without ALSA there is nothing to quieten.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-void StartAudio() {
-    AudioState& a = State();
-    if (a.device) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = Feed;
-    a.device = SDL_OpenAudioDevice(nullptr, 0, &want, &a.spec,
-                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (!a.device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void QuietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(DropAlsaMessage);
 }
+
+void OpenDevice() {
+    AudioState& a = State();
+    a.tried = true;
+    QuietenAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = Feed;
+        a.device = SDL_OpenAudioDevice(nullptr, 0, &want, &a.spec,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (a.device) return;
+    }
+    std::fprintf(stderr, "No sound: the audio device could not be opened (%s)\n", SDL_GetError());
+    std::fflush(stderr);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
 
 void PlaySound(const WaveData* wave) {
     AudioState& a = State();
+    if (!a.tried) OpenDevice();
     if (!a.device) return;
     std::vector<Uint8> pcm;
     if (wave && (wave->bits == 8 || wave->bits == 16 || wave->bits == 32))

@@ -128,7 +128,6 @@ bool SdlBackend::Start(std::string* error) {
     }
     scale_ = startScale_;
     SDL_StopTextInput();
-    StartAudio();
     StartControllers();
     return true;
 }

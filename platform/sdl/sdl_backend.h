@@ -143,8 +143,7 @@ private:
     int scale_ = 1;       // the windows' scale now
 };
 
-// audio.cpp
-void StartAudio();
+// audio.cpp: the device opens at the first sound.
 void PlaySound(const WaveData* wave);
 void IdleAudio();  // pauses the device once a sound has ended
 void StopAudio();

@@ -1,8 +1,9 @@
 // pre.js - runs before the program starts, in both places a WebAssembly
 // build runs.
 //
-// Under node (the tests): the host's folders appear at their own paths, the
-// working directory and the environment are the process's, so the headless
+// Under node (the tests): the host's folders appear at their own paths (but
+// for the program's own: /fonts, the packed fonts, and /qrv, the package's
+// data folder with the stroke font), the working directory and the environment are the process's, so the headless
 // backend reads its script and writes its log and snapshots as natively.
 // In a page: the program's working directory is kept in the browser's
 // IndexedDB (IDBFS), read in before the program starts and written back
@@ -64,7 +65,7 @@ Module['preRun'].push(function() {
     // Standard output and error byte for byte, as the program wrote them.
     var toFd = function(fd) { return function(c) { if (c !== null) hostFs.writeSync(fd, Buffer.from([c & 255])); }; };
     FS.init(null, toFd(1), toFd(2));
-    var own = ['dev', 'proc', 'sys', 'fonts'];
+    var own = ['dev', 'proc', 'sys', 'fonts', 'qrv'];
     hostFs.readdirSync('/').forEach(function(name) {
       if (own.indexOf(name) >= 0) return;
       var st;

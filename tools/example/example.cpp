@@ -1,6 +1,6 @@
 // A small program on the installed QRV package: a window with a few shapes
 // and a line of text, kept open until the window is closed.
-#include <qrv.h>
+#include <qrv/qrv.h>
 
 #include <cstdio>
 
