@@ -49,11 +49,11 @@ endif()
 set(QRV_WEB_LINK_OPTIONS
   -fexceptions
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
-  -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file,plat_web_fetch_face
+  -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file,plat_web_lock_file,plat_web_load_file,plat_web_store_file,plat_web_fetch_face
   -sASYNCIFY_REMOVE=@${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
-  -lidbfs.js -lnodefs.js
+  -lnodefs.js
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/faces.js"
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/clock.js"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/locate.js" "SHELL:--pre-js ${QRV_WEB_FONTS_JS}"

@@ -15,7 +15,11 @@
 // wrote, the entries this copy has added since then are merged into the
 // table on the disk, so that no copy's entry is lost. A write that fails
 // leaves the file as it was and says so in the package's error box; the game
-// goes on.
+// goes on. A write that cannot have the lock within the platform's wait (a
+// copy stopped while it writes) changes nothing and says nothing: the table
+// in memory keeps the player's entries and is shown as usual, every later
+// write tries again without waiting, and the end of the program makes a
+// last attempt that waits once more and then writes without the lock.
 //
 // Depends on: the C++ standard library; qrv.h for the data-file services, the
 // error box and the end of the program.
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -55,6 +60,10 @@ struct SyncedFile {
     HighScoreEntry table[HighScoreEntries] = {};
     int count = 0;
 } Synced;
+
+// A write found the file's lock held for longer than it waits: the table
+// holds entries the file has not taken yet.
+bool LockedOut = false;
 
 [[noreturn]] void FailToOpen() {
     std::cout << "File Opened Failed !" << std::flush;
@@ -220,17 +229,43 @@ void ReadHighScores() {
     RememberFile(bytes, HighScoreTable, count);
 }
 
-void WriteHighScores() {
+namespace {
+
+plat::FileUpdate WriteTable(plat::FileLock lock, std::string& why) {
     std::string written;
     auto change = [&written](const std::string& onDisk) {
         if (Synced.known && onDisk != Synced.bytes) MergeWithFile(onDisk);
         written = TableBytes(HighScoreTable, ClampedCount());
         return written;
     };
+    const plat::FileUpdate result = QrvUpdateDataFile(HighScoreFileName, TableReach, change, &why, lock);
+    if (result == plat::FileUpdate::Done) RememberFile(written, HighScoreTable, ClampedCount());
+    return result;
+}
+
+// At the end of the program, the entries the file has not taken yet. No box
+// can be shown any more: a failure is said on the standard error stream.
+void WriteLeftEntries() {
+    if (!LockedOut) return;
+    LockedOut = false;
     std::string why;
-    switch (QrvUpdateDataFile(HighScoreFileName, TableReach, change, &why)) {
+    if (WriteTable(plat::FileLock::WaitThenWithout, why) != plat::FileUpdate::Done)
+        std::cerr << SaveFailed << why << std::endl;
+}
+
+}  // namespace
+
+void WriteHighScores() {
+    std::string why;
+    switch (WriteTable(LockedOut ? plat::FileLock::Try : plat::FileLock::Wait, why)) {
     case plat::FileUpdate::CannotOpen: FailToOpen();
     case plat::FileUpdate::CannotWrite: ShowErrorBox((SaveFailed + why).c_str()); break;
-    case plat::FileUpdate::Done: RememberFile(written, HighScoreTable, ClampedCount()); break;
+    case plat::FileUpdate::Busy: {
+        static const bool writtenAtExit = std::atexit(WriteLeftEntries) == 0;
+        (void)writtenAtExit;
+        LockedOut = true;
+        break;
+    }
+    case plat::FileUpdate::Done: LockedOut = false; break;
     }
 }

@@ -45,7 +45,10 @@ void ReadHighScores();
 // the game has written the file since this one last read or wrote it, the
 // entries this copy added meanwhile are first merged into the file's table,
 // which becomes the table in memory. A failed write leaves the file as it
-// was and shows the error box; the game goes on.
+// was and shows the error box; the game goes on. While another copy holds
+// the file's lock for longer than a write waits, writes change nothing and
+// the table keeps its entries until a later write, or the end of the
+// program, gets them into the file.
 void WriteHighScores();
 
 // Ranking and screens.

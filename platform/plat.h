@@ -129,13 +129,15 @@ int MulDiv(int number, int numerator, int denominator);  // rounded, halves away
 bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool forWriting);
 
 // A file replaced whole: the new content goes to a temporary file beside the
-// file (beside a symbolic link's target, which is what gets replaced), is
-// flushed to the disk and renamed over the old file. The old file stays as
-// it was until then, and after any failure. A device or a pipe is written
-// in place instead. Begin: null when no file can be made there, with the
-// reason in *why. Finish and Abandon end the
-// replacement; Finish is false, with the reason, when the new content could
-// not be written.
+// file (beside a symbolic link's target, which is what gets replaced), gets
+// the old file's group and permissions, is flushed to the disk and renamed
+// over the old file. The old file stays as it was until then, and after any
+// failure. Where no file can be made beside it, or the new one cannot get
+// the old one's group, the file is rewritten in place, its old content
+// written back when that fails; a device or a pipe is written in place too.
+// Begin: null when the file can be neither replaced nor rewritten, with the
+// reason in *why. Finish and Abandon end the replacement; Finish is false,
+// with the reason, when the new content could not be written.
 struct FileReplacement;
 FileReplacement* BeginFileReplacement(const char* path, std::string* why);
 bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why);
@@ -145,12 +147,19 @@ void AbandonFileReplacement(FileReplacement* r);
 // `change` and replaces the file with what that returns, holding an
 // exclusive lock from the read to the replacement that every process
 // updating the file this way waits for: updates follow one another, each
-// from the content the last one left. CannotOpen: the file cannot be opened
-// or is no regular file, and nothing was changed; CannotWrite: the
-// replacement failed (reason in *why) and the file is as it was.
-enum class FileUpdate { Done, CannotOpen, CannotWrite };
+// from the content the last one left. The lock is waited for at most
+// FileLockWaitMs (Wait), not at all (Try), or that long and then the update
+// goes on without it (WaitThenWithout); where the file system has no locks
+// the update always goes on without one. CannotOpen: the file cannot be
+// opened or is no regular file, and nothing was changed; CannotWrite: the
+// replacement failed (reason in *why) and the file is as it was; Busy:
+// another update held the lock all along, and nothing was changed.
+constexpr std::uint32_t FileLockWaitMs = 2000;
+enum class FileLock { Wait, Try, WaitThenWithout };
+enum class FileUpdate { Done, CannotOpen, CannotWrite, Busy };
 FileUpdate UpdateFile(const char* path, std::size_t limit,
-                      const std::function<std::string(const std::string&)>& change, std::string* why);
+                      const std::function<std::string(const std::string&)>& change, std::string* why,
+                      FileLock lock = FileLock::Wait);
 
 // ---------------------------------------------------------------- resources
 

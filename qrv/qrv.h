@@ -448,4 +448,4 @@ void QrvPostQuitMessage(int exitCode);
 bool QrvReadDataFile(const char* path, std::size_t limit, std::string& out);
 plat::FileUpdate QrvUpdateDataFile(const char* path, std::size_t limit,
                                    const std::function<std::string(const std::string&)>& change,
-                                   std::string* why);
+                                   std::string* why, plat::FileLock lock = plat::FileLock::Wait);

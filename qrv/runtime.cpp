@@ -30,6 +30,6 @@ bool QrvReadDataFile(const char* path, std::size_t limit, std::string& out) {
 
 plat::FileUpdate QrvUpdateDataFile(const char* path, std::size_t limit,
                                    const std::function<std::string(const std::string&)>& change,
-                                   std::string* why) {
-    return plat::UpdateFile(path, limit, change, why);
+                                   std::string* why, plat::FileLock lock) {
+    return plat::UpdateFile(path, limit, change, why, lock);
 }

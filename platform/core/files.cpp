@@ -4,16 +4,31 @@
 // through a symbolic link) is refused before any read, and files are opened
 // without waiting, so nothing can block the program or feed it without end.
 // A replacement writes the new content to a temporary file beside the old
-// one, flushes it to the disk and renames it over the old file, so that the
-// file is at every moment either the old content or the new one, whole. A
-// symbolic link stays: its target is replaced. An update holds an exclusive
-// lock on the file from its read to its replacement; the lock is taken on the
-// file that is current when it is granted (a waiter that finds the file
-// replaced meanwhile locks the new one), so updates by any number of
-// processes follow one another and each starts from the last one's content.
+// one, gives it the old file's group and permissions (and its owner, where
+// the process may), flushes it to the disk and renames it over the old file,
+// so that the file is at every moment either the old content or the new
+// one, whole. A symbolic link stays: its target is replaced. Where no file
+// can be made beside it (a folder the user may not write, as a shared games
+// folder) or the new file cannot get the old one's group (a table shared
+// through a group), the file is rewritten in place instead: from its start,
+// cut to the new length and flushed, with its old content written back when
+// the writing fails.
 //
-// Depends on: POSIX files (open, fstat, flock, fsync, rename). Does not:
-// touch windows or the event log; keep any state between calls.
+// An update holds an exclusive lock on the file from its read to its
+// replacement; the lock is taken on the file that is current when it is
+// granted (a waiter that finds the file replaced meanwhile locks the new
+// one), so updates by any number of processes follow one another and each
+// starts from the last one's content. The lock is waited for a bounded
+// time, so that a holder that never lets go (a copy stopped in a terminal or
+// a debugger) leaves the update to the caller instead of stopping it too. A
+// file system without locks (NFS without its lock daemon, some FUSE file
+// systems) is updated without one. In the WebAssembly build the lock is the
+// page's (library.js), and a file written in a page is stored in the
+// browser's storage before the replacement counts as done.
+//
+// Depends on: POSIX files (open, fstat, flock, fchown, fsync, rename);
+// library.js in the WebAssembly build. Does not: touch windows or the event
+// log; keep any state between calls.
 #include "backend.h"
 
 #include <fcntl.h>
@@ -22,26 +37,64 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#ifdef __EMSCRIPTEN__
+extern "C" {
+// 1: the lock of the file named `path` is held; 0: another holds it after
+// waiting `waitMs`; -1: locks cannot be had here.
+int plat_web_lock_file(const char* path, int waitMs);
+void plat_web_unlock_file(const char* path);
+// The stored copy of the file, when the page keeps one that differs, into
+// the program's files.
+void plat_web_load_file(const char* path);
+// The file as the program's files hold it into the page's storage: 0 when
+// done (or when nothing is stored there), else an errno value.
+int plat_web_store_file(const char* path);
+}
+#endif
 
 namespace plat {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+// How often a waiter looks whether the lock has become free.
+constexpr auto LockPoll = std::chrono::milliseconds(10);
+
 std::string Reason() { return std::strerror(errno); }
 
 // open() that is never waited on (a pipe without writer, a device) and not
-// inherited by other programs.
+// inherited by other programs. Whatever exists at the path and is no
+// regular file is refused before it is opened: not every host honours
+// O_NONBLOCK (the WebAssembly build's node file system waits on a pipe).
 int OpenNoWait(const char* path, int flags) {
+    struct stat st {};
+    if (::stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !(flags & O_DIRECTORY)) {
+            errno = EINVAL;
+            return -1;
+        }
+    } else if (errno != ENOENT) {
+        return -1;
+    }
     int fd;
     do fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-bool RegularFile(int fd) {
+// A regular file opened without waiting; -1 for anything else.
+int OpenRegularFile(const char* path, int flags) {
+    const int fd = OpenNoWait(path, flags);
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool ReadUpTo(int fd, std::size_t limit, std::string& out) {
@@ -87,6 +140,11 @@ std::filesystem::path FinalPath(const std::filesystem::path& path) {
     return p;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
 // The temporary file of a replacement is named after the file it replaces.
 std::string TemporaryPattern(const std::filesystem::path& target) {
     std::string pattern = ".";
@@ -101,10 +159,8 @@ std::string TemporaryPattern(const std::filesystem::path& target) {
 void RemoveLeftovers(const std::filesystem::path& target) {
     const std::string pattern = TemporaryPattern(target);
     const std::string prefix = pattern.substr(0, pattern.size() - 6);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() == pattern.size() && name.compare(0, prefix.size(), prefix) == 0)
             ::unlink(it->path().c_str());
@@ -115,19 +171,98 @@ void SetReason(std::string* why, const std::string& text) {
     if (why) *why = text;
 }
 
+// The new file `fd` gets what the old one had: its group and permissions,
+// and its owner where the process may give it (the superuser). False when
+// the group cannot be kept: the process is not in it.
+bool KeepOwnership(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The lock of an update, and whether it could be had.
+enum class Lock { Held, Busy, Unavailable };
+
+#ifdef __EMSCRIPTEN__
+Lock LockName(const std::string& name, int waitMs) {
+    const int got = plat_web_lock_file(name.c_str(), waitMs);
+    return got > 0 ? Lock::Held : got == 0 ? Lock::Busy : Lock::Unavailable;
+}
+#else
+// The exclusive lock of the open file, waited for until `deadline`.
+Lock LockOpenFile(int fd, Clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Lock::Unavailable;
+        if (Clock::now() >= deadline) return Lock::Busy;
+        std::this_thread::sleep_for(LockPoll);
+    }
+}
+#endif
+
+// The file of an update, opened for reading and writing, and its lock.
+struct Opened {
+    int fd = -1;
+    Lock lock = Lock::Unavailable;
+};
+
+Opened OpenForUpdate(const char* path, const std::filesystem::path& target, std::uint32_t waitMs) {
+    Opened o;
+#ifdef __EMSCRIPTEN__
+    // The page's lock goes by the file's name: it is taken first, then the
+    // file is brought up to date from the page's storage and opened.
+    const std::string name = std::filesystem::absolute(target).string();
+    o.lock = LockName(name, int(waitMs));
+    plat_web_load_file(name.c_str());
+    o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
+    if (o.fd < 0 && o.lock == Lock::Held) plat_web_unlock_file(name.c_str());
+    return o;
+#else
+    (void)target;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    // Lock the file that is current once the lock is granted.
+    for (;;) {
+        o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
+        if (o.fd < 0) return o;
+        o.lock = LockOpenFile(o.fd, deadline);
+        if (o.lock != Lock::Held) return o;
+        struct stat held {}, now {};
+        if (::fstat(o.fd, &held) == 0 && ::stat(path, &now) == 0 && held.st_dev == now.st_dev &&
+            held.st_ino == now.st_ino)
+            return o;
+        ::close(o.fd);
+    }
+#endif
+}
+
+void CloseUpdate(Opened& o, const std::filesystem::path& target) {
+    ::close(o.fd);  // and with it a file's lock
+#ifdef __EMSCRIPTEN__
+    if (o.lock == Lock::Held) plat_web_unlock_file(std::filesystem::absolute(target).c_str());
+#else
+    (void)target;
+#endif
+}
+
 }  // namespace
 
 struct FileReplacement {
+    enum Kind { Renamed, InPlace, Device } kind = Renamed;
     std::filesystem::path target;
-    std::string temporary;  // empty: written in place
+    std::string temporary;  // Renamed: the new file until its rename
+    std::string old;        // InPlace: the content to write back after a failure
     int fd = -1;
 };
 
 bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool forWriting) {
     out.clear();
-    const int fd = OpenNoWait(path, forWriting ? O_RDWR | O_CREAT : O_RDONLY);
+    const int fd = OpenRegularFile(path, forWriting ? O_RDWR | O_CREAT : O_RDONLY);
     if (fd < 0) return false;
-    const bool ok = RegularFile(fd) && ReadUpTo(fd, limit, out);
+    const bool ok = ReadUpTo(fd, limit, out);
     ::close(fd);
     if (!ok) out.clear();
     return ok;
@@ -137,14 +272,19 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
     auto r = std::make_unique<FileReplacement>();
     r->target = FinalPath(path);
     struct stat st {};
-    if (::stat(r->target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(r->target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         SetReason(why, "Is a directory");
         return nullptr;
     }
     // A device or a pipe has no content to keep and cannot be renamed over:
     // it is written in place (a pipe without a reader is not waited on).
-    if (::stat(r->target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        r->fd = OpenNoWait(r->target.c_str(), O_WRONLY);
+    if (exists && !S_ISREG(st.st_mode)) {
+        r->kind = FileReplacement::Device;
+        int fd;
+        do fd = ::open(r->target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        r->fd = fd;
         if (r->fd < 0) {
             SetReason(why, Reason());
             return nullptr;
@@ -152,41 +292,90 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
         ::fcntl(r->fd, F_SETFL, ::fcntl(r->fd, F_GETFL) & ~O_NONBLOCK);
         return r.release();
     }
-    std::filesystem::path folder = r->target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string name = (folder / TemporaryPattern(r->target)).string();
+    std::string name = (FolderOf(r->target) / TemporaryPattern(r->target)).string();
     r->fd = ::mkstemp(name.data());
-    if (r->fd < 0) {
+    const bool noRoom = r->fd < 0 && (errno == EACCES || errno == EPERM);
+    if (r->fd < 0 && !(noRoom && exists)) {
         SetReason(why, Reason());
         return nullptr;
     }
-    ::fcntl(r->fd, F_SETFD, FD_CLOEXEC);
-    r->temporary = name;
-    // The new file gets the old one's permissions, or those a newly created
-    // file would get.
-    mode_t mode;
-    if (::stat(r->target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    if (r->fd >= 0) {
+        ::fcntl(r->fd, F_SETFD, FD_CLOEXEC);
+        r->temporary = name;
+        if (!exists) {
+            // Those permissions a newly created file would get.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(r->fd, 0666 & ~mask);
+            return r.release();
+        }
+        if (KeepOwnership(r->fd, st)) return r.release();
+        ::close(r->fd);
+        ::unlink(r->temporary.c_str());
+        r->temporary.clear();
     }
-    ::fchmod(r->fd, mode);
+    // In place: the old content is kept in memory until the new one is written.
+    r->kind = FileReplacement::InPlace;
+    r->fd = OpenNoWait(r->target.c_str(), O_RDWR);
+    if (r->fd < 0 || !ReadUpTo(r->fd, std::size_t(st.st_size), r->old)) {
+        SetReason(why, Reason());
+        if (r->fd >= 0) ::close(r->fd);
+        return nullptr;
+    }
+    ::fcntl(r->fd, F_SETFL, ::fcntl(r->fd, F_GETFL) & ~O_NONBLOCK);
     return r.release();
 }
 
+namespace {
+
+// Rewrites the file from its start and cuts it to the new length; after a
+// failure the old content is written back as far as it can be.
+bool RewriteInPlace(const FileReplacement& r, const void* bytes, std::size_t size) {
+    const bool ok = ::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, bytes, size) &&
+                    ::ftruncate(r.fd, off_t(size)) == 0 && ::fsync(r.fd) == 0;
+    if (ok) return true;
+    const int failure = errno;
+    if (::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, r.old.data(), r.old.size()))
+        (void)!::ftruncate(r.fd, off_t(r.old.size()));
+    ::fsync(r.fd);
+    errno = failure;
+    return false;
+}
+
+// The file written in a page goes to its storage; elsewhere it already is
+// where it stays.
+bool Store(const FileReplacement& r, std::string* why) {
+#ifdef __EMSCRIPTEN__
+    const int failure = plat_web_store_file(std::filesystem::absolute(r.target).c_str());
+    if (failure == 0) return true;
+    errno = failure;
+    SetReason(why, Reason());
+    return false;
+#else
+    (void)r;
+    (void)why;
+    return true;
+#endif
+}
+
+}  // namespace
+
 bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why) {
     std::unique_ptr<FileReplacement> owned(r);
-    const bool inPlace = r->temporary.empty();
-    bool ok = WriteAll(r->fd, bytes, size) && (inPlace || ::fsync(r->fd) == 0);
+    bool ok;
+    switch (r->kind) {
+    case FileReplacement::Device: ok = WriteAll(r->fd, bytes, size); break;
+    case FileReplacement::InPlace: ok = RewriteInPlace(*r, bytes, size); break;
+    default: ok = WriteAll(r->fd, bytes, size) && ::fsync(r->fd) == 0; break;
+    }
     if (!ok) SetReason(why, Reason());
     if (::close(r->fd) != 0 && ok) {
         ok = false;
         SetReason(why, Reason());
     }
     r->fd = -1;
-    if (inPlace) return ok;
+    if (r->kind == FileReplacement::Device) return ok;
+    if (r->kind == FileReplacement::InPlace) return ok && Store(*r, why);
     if (ok && ::rename(r->temporary.c_str(), r->target.c_str()) != 0) {
         ok = false;
         SetReason(why, Reason());
@@ -196,14 +385,12 @@ bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t si
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    std::filesystem::path folder = r->target.parent_path();
-    if (folder.empty()) folder = ".";
-    const int dir = OpenNoWait(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = OpenNoWait(FolderOf(r->target).c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Store(*r, why);
 }
 
 void AbandonFileReplacement(FileReplacement* r) {
@@ -214,37 +401,27 @@ void AbandonFileReplacement(FileReplacement* r) {
 }
 
 FileUpdate UpdateFile(const char* path, std::size_t limit,
-                      const std::function<std::string(const std::string&)>& change, std::string* why) {
-    // Lock the file that is current once the lock is granted.
-    int fd = -1;
-    for (;;) {
-        fd = OpenNoWait(path, O_RDWR | O_CREAT);
-        if (fd < 0) return FileUpdate::CannotOpen;
-        if (!RegularFile(fd)) {
-            ::close(fd);
-            return FileUpdate::CannotOpen;
-        }
-        int locked;
-        do locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        struct stat held {}, now {};
-        if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(path, &now) == 0 &&
-            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
-            break;
-        ::close(fd);
-        if (locked != 0) return FileUpdate::CannotOpen;  // no locks here: never run unserialised
+                      const std::function<std::string(const std::string&)>& change, std::string* why,
+                      FileLock lock) {
+    const std::filesystem::path target = FinalPath(path);
+    Opened o = OpenForUpdate(path, target, lock == FileLock::Try ? 0 : FileLockWaitMs);
+    if (o.fd < 0) return FileUpdate::CannotOpen;
+    if (o.lock == Lock::Busy && lock != FileLock::WaitThenWithout) {
+        CloseUpdate(o, target);
+        return FileUpdate::Busy;
     }
-    RemoveLeftovers(FinalPath(path));
+    // Only the holder of the lock knows that no other update is under way.
+    if (o.lock == Lock::Held) RemoveLeftovers(target);
     std::string current;
     FileUpdate result = FileUpdate::Done;
-    if (!ReadUpTo(fd, limit, current)) {
+    if (!ReadUpTo(o.fd, limit, current)) {
         result = FileUpdate::CannotOpen;
     } else {
         const std::string next = change(current);
         FileReplacement* r = BeginFileReplacement(path, why);
         if (!r || !FinishFileReplacement(r, next.data(), next.size(), why)) result = FileUpdate::CannotWrite;
     }
-    ::close(fd);  // and with it the lock
+    CloseUpdate(o, target);
     return result;
 }
 

@@ -3,16 +3,22 @@
 //
 // Under node (the tests): the host's folders appear at their own paths (but
 // for the program's own: /fonts, the packed fonts, and /qrv, the package's
-// data folder with the stroke font), the working directory and the environment are the process's, so the headless
-// backend reads its script and writes its log and snapshots as natively.
+// data folder with the stroke font), the working directory and the
+// environment are the process's, so the headless backend reads its script
+// and writes its log and snapshots as natively.
 // In a page: the program's working directory is kept in the browser's
-// IndexedDB (IDBFS), read in before the program starts and written back
-// after every file written there is closed, and again as soon as the
-// program next yields, so that closing the tab loses nothing.
+// storage (library.js, PlatStore), read in before the program starts; files
+// written there are stored as library.js says. Where the page has no
+// storage (no IndexedDB, or it cannot be opened) the program runs all the
+// same and the page shows its element #no-storage, which says that scores
+// will not be kept. FS.syncfs(false) stores what is not stored yet,
+// FS.syncfs(true) reads the stored files in again.
 //
 // The page sets Module.home (the working directory) and Module.storage
-// (true: keep it in the browser's storage). Depends on: emscripten's FS, IDBFS
-// and NODEFS. Does not: touch the canvas or events (library.js).
+// (true: keep it in the browser's storage), and may set Module.env
+// (environment variables of the program, such as PLAT_LOG). Depends on:
+// emscripten's FS and NODEFS, library.js. Does not: touch the canvas or
+// events (library.js).
 
 // Under node, /dev as on the host: emscripten's own /dev has only null, the
 // terminals, random and an empty shm. The host's folders in it (shm, ...)
@@ -82,41 +88,32 @@ Module['preRun'].push(function() {
   var home = Module['home'] || '/home/web_user';
   try { FS.mkdirTree(home); } catch (err) {}
   FS.chdir(home);
+  var env = Module['env'] || {};
+  for (var name in env) ENV[name] = String(env[name]);
   if (!Module['storage']) return;
-  FS.mount(IDBFS, {}, home);
-  var syncing = false, again = false;
-  var sync = function() {
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, function(err) {
-      syncing = false;
-      if (err) console.warn('storage: ' + err);
-      if (again) { again = false; sync(); }
-    });
-  };
-  var under = function(path) { return !!path && path.indexOf(home + '/') === 0; };
-  // The file system's own calls, watched: a write to a file of the folder
-  // makes it due, its close (or the program's next yield) writes it back.
-  var written = false;
-  var due = function() {
-    if (!written) setTimeout(function() { if (written) { written = false; sync(); } }, 0);
-    written = true;
-  };
-  var watch = function(name, after) {
+  // The file system's own calls, watched: what the program writes, renames
+  // or removes in the folder is stored at the next turn of the page.
+  var watch = function(name, paths) {
     var original = FS[name];
     FS[name] = function() {
       var result = original.apply(this, arguments);
-      after.apply(this, arguments);
+      paths.apply(this, arguments).forEach(function(path) { PlatStore.mark(path); });
       return result;
     };
   };
-  watch('write', function(stream) { if (under(stream.path)) due(); });
-  watch('close', function(stream) { if (under(stream.path) && written) { written = false; sync(); } });
-  watch('unlink', function() { sync(); });
-  watch('rename', function() { sync(); });
+  watch('write', function(stream) { return [stream.path]; });
+  watch('rename', function(from, to) { return [PATH_FS.resolve(from), PATH_FS.resolve(to)]; });
+  watch('unlink', function(path) { return [PATH_FS.resolve(path)]; });
+  FS.syncfs = function(populate, done) {
+    if (typeof populate === 'function') { done = populate; populate = false; }
+    if (populate) PlatStore.readAll(done); else PlatStore.flush(done);
+  };
   addRunDependency('storage');
-  FS.syncfs(true, function(err) {
-    if (err) console.warn('storage: ' + err);
+  PlatStore.start(home, function(kept) {
+    if (!kept && typeof document === 'object') {
+      var note = document.getElementById('no-storage');
+      if (note) note.hidden = false;
+    }
     removeRunDependency('storage');
   });
 });

@@ -99,4 +99,15 @@ TEST(E2eFiles, ReadOnlyFileEndsStartUpWithStatus1) {
     EXPECT_EQ(r.out, "File Opened Failed !");
 }
 
+// A pipe in the table's place is refused at once, before anything waits on
+// it: the WebAssembly build under node too, whose file system opens files
+// without O_NONBLOCK.
+TEST(E2eFiles, APipeInTheFilesPlaceEndsStartUpWithStatus1) {
+    e2e::Game g;
+    ASSERT_EQ(mkfifo((g.Dir() / "vorpel.dat").c_str(), 0644), 0);
+    auto r = g.Play(kQuitSoon, 60);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "File Opened Failed !");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // headless backend takes.
 #include "e2e_game.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -227,6 +228,45 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
     EXPECT_TRUE(names.count("a") && names.count("b")) << last;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".vorpel.dat."), std::string::npos) << entry.path();
+}
+
+// A copy stopped while it holds the table's lock (Ctrl+Z, a debugger, a
+// suspended laptop; here a process that takes the lock and stops) holds no
+// other copy: it starts, plays and ends as usual and shows no box, and the
+// entries it recorded are in the file once it has ended.
+TEST(E2eHostile, ACopyStoppedWithTheLockHoldsUpNoOtherCopy) {
+    e2e::Game g;
+    std::string low;
+    for (int i = 10; i >= 1; --i) low += "?+z+" + std::to_string(i) + "+";
+    e2e::WriteFile(g.Dir() / "vorpel.dat", low + std::string(64, ' '));
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open((g.Dir() / "vorpel.dat").c_str(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // Expert, every piece dropped at once: short games. The letter "a" and
+    // Enter every second for the name, a click for the table.
+    e2e::Script s;
+    s.At(100, "menu 40010");
+    for (long t = 6000; t < 60000; t += 250) {
+        if (t % 1000 == 0) s.At(t, "type a").At(t + 1, "key enter");
+        else if (t % 1000 == 500) s.At(t, "click 300 200");
+        else s.At(t, "key space");
+    }
+    s.At(60000, "menu 40003");
+    auto r = g.Play(s.Text());
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.Lines("msgbox"), std::vector<std::string>{});
+    EXPECT_GE(r.TimeOf("exit"), 60000);
+    const std::string file = e2e::ReadFile(g.Dir() / "vorpel.dat");
+    EXPECT_TRUE(std::regex_search(file, std::regex("\\?\\+a+\\+[0-9]{3,}\\+"))) << file;
 }
 
 }  // namespace

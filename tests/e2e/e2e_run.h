@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,7 +102,7 @@ public:
 #ifdef E2E_TWIN_EXE
         std::filesystem::path twinDir = dir_.string() + "-twin";
         std::filesystem::remove_all(twinDir);
-        std::filesystem::copy(dir_, twinDir, std::filesystem::copy_options::recursive);
+        CopyFiles(dir_, twinDir);
         Run twin = Launch(E2E_TWIN_EXE, twinDir, script, wallSeconds);
         Run r = Launch(BRIXELFALL_EXE, dir_, script, wallSeconds);
         ExpectSameRun(r, twin);
@@ -190,6 +191,22 @@ private:
     }
 
 #ifdef E2E_TWIN_EXE
+    // Copies the run's folder for the twin: files, folders and links as
+    // they are, pipes made anew.
+    static void CopyFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::create_directory(to);
+        for (const auto& e : std::filesystem::directory_iterator(from)) {
+            const auto target = to / e.path().filename();
+            if (e.is_fifo() && !e.is_symlink()) {
+                if (mkfifo(target.c_str(), 0644) != 0) ADD_FAILURE() << "no pipe " << target;
+            } else if (e.is_directory() && !e.is_symlink()) {
+                CopyFiles(e.path(), target);
+            } else {
+                std::filesystem::copy(e.path(), target, std::filesystem::copy_options::copy_symlinks);
+            }
+        }
+    }
+
     static void ExpectSameRun(const Run& r, const Run& twin) {
         EXPECT_EQ(r.status, twin.status);
         EXPECT_EQ(r.log, twin.log);

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -438,6 +442,45 @@ TEST_F(HighScoreFile, UnwritableDirectoryWithoutTheFileFails) {
     ExpectOpenFailure(&CountHighScores, root);
     ASSERT_EQ(chmod(".", 0755), 0);
     EXPECT_FALSE(std::filesystem::exists(FileName));
+}
+
+// Another copy stopped (Ctrl+Z, a debugger) while it holds the file's lock:
+// a write neither waits for it without end nor loses the new entry, and
+// shows no box. The table keeps the entry, and the first write after the
+// holder has gone puts it in the file.
+TEST_F(HighScoreFile, AStoppedCopyHoldingTheFileDelaysTheEntryButKeepsIt) {
+    testsupport::HeadlessEnv env("", BrixelfallResources);
+    ASSERT_TRUE(env.Ok());
+    WriteBytes(FileName, DefaultFile());
+    StartUp();
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(FileName, O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // The end of a game with a new best score.
+    std::snprintf(HighScoreTable[HighScoreCount].name, sizeof HighScoreTable[0].name, "Ada");
+    HighScoreTable[HighScoreCount].score = 5000;
+    SortHighScores();
+    WriteHighScores();
+    CountHighScores();
+    EXPECT_EQ(File(), DefaultFile());
+    EXPECT_STREQ(HighScoreTable[0].name, "Ada");
+    EXPECT_EQ(HighScoreCount, 10);
+    // The next game's write, still while the holder is stopped.
+    SortHighScores();
+    WriteHighScores();
+    EXPECT_EQ(File(), DefaultFile());
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    WriteHighScores();
+    EXPECT_EQ(File().rfind(Entry("Ada", "5000") + Entry("Empty", "1000"), 0), 0u) << File();
+    for (const std::string& e : env.Events()) EXPECT_EQ(e.find("msgbox"), std::string::npos) << e;
 }
 
 }  // namespace

@@ -1,24 +1,86 @@
 // Data files: reading only regular files and only their start, replacing a
-// file whole (through links, keeping the old content on failure), and
-// updates that follow one another between processes.
+// file whole (through links, keeping the old content on failure), rewriting
+// it in place where it cannot be replaced, and updates that follow one
+// another between processes, also when a lock holder is stopped or the file
+// system has no locks.
 #include "backend.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+
+// The C library's flock, or the failure of a file system without locks
+// when a test sets one.
+int LockFailure = 0;
+extern "C" int flock(int fd, int operation) {
+    if (LockFailure != 0) {
+        errno = LockFailure;
+        return -1;
+    }
+    return int(syscall(SYS_flock, fd, operation));
+}
 
 namespace {
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
+
+std::function<std::string(const std::string&)> Becomes(const std::string& next) {
+    return [next](const std::string&) { return next; };
+}
+
+// Runs `body` in a child process and gives its exit status (-1 when it was
+// killed). When the test runs as the superuser, who may write anything, the
+// child first becomes user `uid` in the groups `groups` (the first its own);
+// otherwise it stays the test's user. A child that does not end is a fault
+// (the safety net is far beyond any run, and no measure of speed).
+int InChild(const std::function<int()>& body, uid_t uid = 2001, std::vector<gid_t> groups = {2001}) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(groups.size(), groups.data()) != 0 || setgid(groups[0]) != 0 ||
+                               setuid(uid) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the child did not end";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ino_t InodeOf(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_ino : 0;
+}
+
+std::size_t FilesIn(const char* folder) {
+    return std::size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
 
 TEST(CoreFiles, OnlyTheStartOfARegularFileIsRead) {
     testsupport::ScratchDir dir;
@@ -118,6 +180,136 @@ TEST(CoreFiles, UpdatesOfManyProcessesFollowOneAnother) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(ReadBytes("count"), std::string(kProcesses * kUpdates, 'x'));
+}
+
+// A copy that holds the lock and is stopped (Ctrl+Z, a debugger) neither
+// stops an update nor lets it run unserialised: the update waits a bounded
+// time and reports Busy, or goes on without the lock when asked to.
+TEST(CoreFiles, AStoppedLockHolderLeavesAnUpdateBusy) {
+    testsupport::ScratchDir dir;
+    WriteBytes("table", "old");
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open("table", O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    struct Case {
+        plat::FileLock lock;
+        plat::FileUpdate result;
+        const char* after;
+    } cases[] = {
+        {plat::FileLock::Wait, plat::FileUpdate::Busy, "old"},
+        {plat::FileLock::Try, plat::FileUpdate::Busy, "old"},
+        {plat::FileLock::WaitThenWithout, plat::FileUpdate::Done, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.lock));
+        const int got = InChild([&] { return int(plat::UpdateFile("table", 100, Becomes("new"), nullptr, c.lock)); },
+                                geteuid(), {getegid()});
+        EXPECT_EQ(got, int(c.result));
+        EXPECT_EQ(ReadBytes("table"), c.after);
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    // Once the holder is gone the lock is free again.
+    EXPECT_EQ(plat::UpdateFile("table", 100, Becomes("newer"), nullptr), plat::FileUpdate::Done);
+    EXPECT_EQ(ReadBytes("table"), "newer");
+}
+
+// Where the file can be written but not locked (NFS without its lock
+// daemon, some FUSE file systems), updates go on without the lock.
+TEST(CoreFiles, WithoutLocksUpdatesGoOn) {
+    testsupport::ScratchDir dir;
+    for (int failure : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(failure);
+        WriteBytes("table", "old");
+        std::string seen;
+        LockFailure = failure;
+        const auto r = plat::UpdateFile("table", 100, [&](const std::string& old) {
+            seen = old;
+            return old + " and new";
+        }, nullptr);
+        LockFailure = 0;
+        EXPECT_EQ(r, plat::FileUpdate::Done);
+        EXPECT_EQ(seen, "old");
+        EXPECT_EQ(ReadBytes("table"), "old and new");
+    }
+}
+
+// A file the user may write in a folder the user may not (a shared games
+// folder): no file can be made beside it, so it is rewritten in place, cut
+// to its new length; a write that fails on the way puts the old content
+// back.
+TEST(CoreFiles, AFileInAFolderTheUserMayNotWriteIsRewrittenInPlace) {
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0755), 0);
+    std::filesystem::create_directory("games");
+    WriteBytes("games/table", "the old table");
+    ASSERT_EQ(chown("games/table", 2001, 2001), geteuid() == 0 ? 0 : -1);
+    ASSERT_EQ(chmod("games", 0555), 0);
+    const ino_t before = InodeOf("games/table");
+    EXPECT_EQ(InChild([] { return int(plat::UpdateFile("games/table", 100, Becomes("new"), nullptr)); }),
+              int(plat::FileUpdate::Done));
+    EXPECT_EQ(ReadBytes("games/table"), "new");
+    EXPECT_EQ(InodeOf("games/table"), before);
+    // Files may not grow past 3 bytes: the longer table fails half-written,
+    // and the old one is back.
+    EXPECT_EQ(InChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 3;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const auto r = plat::UpdateFile("games/table", 100, Becomes("a longer table"), &why);
+        return r == plat::FileUpdate::CannotWrite && why == "File too large" ? 0 : 1;
+    }), 0);
+    EXPECT_EQ(ReadBytes("games/table"), "new");
+    EXPECT_EQ(FilesIn("games"), 1u);
+    ASSERT_EQ(chmod("games", 0755), 0);
+}
+
+// A table shared through a group (folder 775 and file 664 of group 3000):
+// an update by one member keeps the file's group and permissions, so that
+// the next member can still write it; the superuser keeps its owner too. A
+// user who may write the file but is not in its group cannot give a new file
+// that group: the file is rewritten in place.
+TEST(CoreFiles, AReplacementKeepsTheGroupAndPermissionsOfASharedFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "other users and groups need the superuser";
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0755), 0);
+    std::filesystem::create_directory("games");
+    ASSERT_EQ(chown("games", 0, 3000), 0);
+    ASSERT_EQ(chmod("games", 0775), 0);
+    auto owned = [](const char* path, uid_t uid, gid_t gid, mode_t mode) {
+        struct stat st {};
+        return ::stat(path, &st) == 0 && st.st_uid == uid && st.st_gid == gid && (st.st_mode & 07777) == mode;
+    };
+    WriteBytes("games/table", "first");
+    ASSERT_EQ(chown("games/table", 2002, 3000), 0);
+    ASSERT_EQ(chmod("games/table", 0664), 0);
+    auto update = [](const char* next) {
+        return [next] { return int(plat::UpdateFile("games/table", 100, Becomes(next), nullptr)); };
+    };
+    const int done = int(plat::FileUpdate::Done);
+    EXPECT_EQ(InChild(update("by 2001"), 2001, {2001, 3000}), done);
+    EXPECT_TRUE(owned("games/table", 2001, 3000, 0664));
+    EXPECT_EQ(InChild(update("by 2002"), 2002, {2002, 3000}), done);
+    EXPECT_EQ(ReadBytes("games/table"), "by 2002");
+    EXPECT_TRUE(owned("games/table", 2002, 3000, 0664));
+    EXPECT_EQ(plat::UpdateFile("games/table", 100, Becomes("by root"), nullptr), plat::FileUpdate::Done);
+    EXPECT_TRUE(owned("games/table", 2002, 3000, 0664));
+    ASSERT_EQ(chmod("games/table", 0666), 0);
+    const ino_t before = InodeOf("games/table");
+    EXPECT_EQ(InChild(update("by 2003"), 2003, {2003}), done);
+    EXPECT_EQ(ReadBytes("games/table"), "by 2003");
+    EXPECT_EQ(InodeOf("games/table"), before);
+    EXPECT_TRUE(owned("games/table", 2002, 3000, 0666));
+    EXPECT_EQ(FilesIn("games"), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+// storage.mjs - the web tests of the high-score table in the page's
+// storage: tabs of one browser that end games at the same time, a full
+// storage, and a browser without storage. Headless Chromium, real keys and
+// clicks; the storage is read as the page keeps it (IndexedDB).
+//
+// Usage: node storage.mjs NAME   (ctest runs each NAME as a test labelled web)
+// Exit status 0 when the case holds, 1 with the reason otherwise. Every case
+// also fails when a page logged an error or threw.
+import {
+  start, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
+} from './harness.mjs';
+
+const Home = '/home/web_user/brixelfall';
+const Table = `${Home}/vorpel.dat`;
+const Log = '/tmp/events.log';
+// A table every score beats.
+const Low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
+
+function expect(cond, why) {
+  if (!cond) throw new Error(why);
+}
+
+// Waits for `check()` (asynchronous) to give something true; fails after
+// `limitMs` (a bound for a stuck page, never a measure of speed).
+async function eventually(what, check, limitMs = 120000) {
+  const end = Date.now() + limitMs;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`${what}: not after ${limitMs / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// A browser context: the tabs of one browser profile, sharing its storage
+// and its locks. Its pages log the program's events to /tmp/events.log and
+// keep a list of their errors.
+async function profile(env, { init } = {}) {
+  const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 }, deviceScaleFactor: 1 });
+  await context.addInitScript(() => {
+    let held;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get() { return held; },
+      set(v) { v.env = Object.assign({ PLAT_LOG: '/tmp/events.log' }, v.env || {}); held = v; },
+    });
+  });
+  if (init) await context.addInitScript(init);
+  context.tabs = [];
+  context.tab = async (before) => {
+    const tab = await context.newPage();
+    tab.errors = [];
+    tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
+    tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
+    context.tabs.push(tab);
+    if (before) await before(tab);
+    await tab.goto(env.url);
+    return tab;
+  };
+  return context;
+}
+
+const readFs = (tab, file) => tab.evaluate((f) => {
+  try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; }
+}, file);
+const events = (tab) => readFs(tab, Log);
+
+// The table as the page's storage holds it ('' when it holds none).
+const stored = (tab) => tab.evaluate(([home, file]) => new Promise((resolve, reject) => {
+  const req = indexedDB.open(home);
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const db = req.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(''); return; }
+    const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+    get.onsuccess = () => {
+      db.close();
+      resolve(get.result ? new TextDecoder().decode(get.result.contents) : '');
+    };
+    get.onerror = () => { db.close(); reject(get.error); };
+  };
+}), [Home, Table]);
+
+// The low table into the storage, from a tab that is then closed.
+async function storeLowTable(context) {
+  const tab = await context.tab();
+  await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
+  await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
+    FS.writeFile(file, text);
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }), [Table, Low]);
+  expect(await stored(tab) === Low, 'the low table was not stored');
+  await tab.close();
+  context.tabs.splice(context.tabs.indexOf(tab), 1);
+}
+
+// Every piece dropped where it enters until the name is asked for (the name
+// field shows); then the name and Enter.
+async function playToTheName(tab) {
+  await tab.bringToFront();
+  await until(tab, 'play', playing);
+  const field = picture('namefield');
+  for (;;) {
+    const s = await grab(tab);
+    if (s && differences(s, field, 222, 133) < field.width * field.height / 10) break;
+    await tab.keyboard.press('Space');
+    await tab.waitForTimeout(100);
+  }
+}
+async function enterName(tab, name) {
+  await tab.keyboard.down('Shift');
+  await tab.keyboard.press(`Key${name[0]}`);
+  await tab.keyboard.up('Shift');
+  await tab.keyboard.type(name.slice(1));
+  await tab.keyboard.press('Enter');
+}
+
+// Game > Restart Game with two real clicks (the second row of the popup).
+async function chooseRestart(tab) {
+  await tab.bringToFront();
+  const title = await canvasPoint(tab, 12, 10, true);
+  await tab.mouse.click(title.x, title.y);
+  await untilFrame(tab, 'the Game menu open', 3, 10, 0x000080);
+  const item = await canvasPoint(tab, 30, 20 + 3 + 1 * 18 + 9, true);
+  await tab.mouse.click(item.x, item.y);
+  await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
+}
+
+const highScores = picture('hiscores');
+// The backdrop around the parts that play draws over (the well, the preview
+// and the counters): the game is playing.
+const PlayHoles = [
+  { x: 218, y: 0, width: 200, height: 402 },
+  { x: 55, y: 20, width: 100, height: 100 },
+  { x: 527, y: 20, width: 80, height: 88 },
+];
+const playing = (s) => differences(s, picture('backdrop'), 0, 0, PlayHoles) === 0;
+const tableShown = (s) => differences(s, highScores, 228, 12) === 0;
+
+const cases = {
+  // Two tabs each end a game with a name, one after the other; a third tab
+  // opened afterwards finds both entries.
+  async tabs(env) {
+    const context = await profile(env);
+    await storeLowTable(context);
+    const a = await context.tab(), b = await context.tab();
+    await playToTheName(a);
+    await enterName(a, 'Ada');
+    await eventually('Ada stored', async () => (await stored(a)).includes('+Ada+'));
+    await playToTheName(b);
+    await enterName(b, 'Bob');
+    await until(b, "Bob's table", tableShown);
+    await eventually('Bob stored', async () => (await stored(b)).includes('+Bob+'));
+    const c = await context.tab();
+    await c.bringToFront();
+    await until(c, 'the title in the third tab', (s) => differences(s, picture('title')) === 0);
+    const table = await readFs(c, Table);
+    expect(table.includes('+Ada+') && table.includes('+Bob+'), `the third tab finds: ${table}`);
+    return context;
+  },
+
+  // Tab A enters a name while tab B, open all along with the old table,
+  // restarts its game: B's write keeps A's entry.
+  async restart(env) {
+    const context = await profile(env);
+    await storeLowTable(context);
+    const a = await context.tab(), b = await context.tab();
+    await b.bringToFront();
+    await until(b, 'play in tab B', playing);
+    await playToTheName(a);
+    await enterName(a, 'Ada');
+    await chooseRestart(b);
+    // B's restart has written the table once it holds A's entry.
+    await eventually("tab B's table with Ada", async () => (await readFs(b, Table)).includes('+Ada+'));
+    await eventually("the restart's write done", async () => (await stored(b)) === await readFs(b, Table));
+    expect((await stored(a)).includes('+Ada+'), `the storage holds: ${await stored(a)}`);
+    return context;
+  },
+
+  // Storage full before the page loads: the box says the scores could not
+  // be saved, and once it is closed the game plays.
+  async fullBeforeLoad(env) {
+    const context = await profile(env);
+    const tab = await context.tab(async (t) => {
+      const cdp = await context.newCDPSession(t);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(env.url).origin, quotaSize: 1 });
+    });
+    await tab.bringToFront();
+    await expectSaveFailedBox(tab);
+    await until(tab, 'play', playing);
+    return context;
+  },
+
+  // Storage full during a game (the browser refuses every write from then
+  // on as over its quota): the name's Enter gives the box, the table
+  // follows, and the next game plays.
+  async fullDuringGame(env) {
+    const context = await profile(env);
+    await storeLowTable(context);
+    const tab = await context.tab();
+    await tab.bringToFront();
+    await until(tab, 'play', playing);
+    await tab.evaluate(() => {
+      IDBObjectStore.prototype.put = function () { throw new DOMException('The quota is exceeded.', 'QuotaExceededError'); };
+    });
+    await playToTheName(tab);
+    await enterName(tab, 'Ada');
+    await expectSaveFailedBox(tab);
+    await until(tab, 'the table with the entry', tableShown);
+    // The click on the table starts the next game, whose write fails too.
+    const click = await canvasPoint(tab, 300, 200);
+    await eventually('the table clicked away', async () => {
+      await tab.mouse.click(click.x, click.y);
+      return (await boxes(tab)).length === 2;
+    });
+    await expectSaveFailedBox(tab, 2);
+    await until(tab, 'a piece of the next game', (s) => !tableShown(s) && inkBox(s, Well));
+    expect(!(await stored(tab)).includes('+Ada+'), 'the entry was stored after all');
+    return context;
+  },
+
+  // No IndexedDB at all, or one whose open fails: the game plays, and the
+  // page says that scores will not be kept.
+  async noStorage(env) {
+    const inits = {
+      missing: () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); },
+      failing: () => {
+        const factory = window.indexedDB;
+        factory.open = function () {
+          const req = {};
+          setTimeout(() => { req.error = new DOMException('blocked', 'UnknownError'); if (req.onerror) req.onerror({ preventDefault() {} }); }, 0);
+          return req;
+        };
+      },
+    };
+    const contexts = [];
+    for (const [kind, init] of Object.entries(inits)) {
+      const context = await profile(env, { init });
+      contexts.push(context);
+      const tab = await context.tab();
+      await until(tab, `play (${kind})`, playing);
+      const note = await tab.evaluate(() => {
+        const e = document.getElementById('no-storage');
+        return e && !e.hidden && e.getBoundingClientRect().height > 0 ? e.textContent : '';
+      });
+      expect(note.includes('will not be kept'), `${kind}: the page says "${note}"`);
+      expect(!(await events(tab)).includes('msgbox'), `${kind}: a box was shown`);
+    }
+    return contexts;
+  },
+};
+
+// The boxes shown so far, as the program's event log lists them.
+const boxes = async (tab) => (await events(tab)).split('\n').filter((l) => l.includes(' msgbox '));
+
+// The `nth` box is the one that the scores could not be saved; it is closed
+// with Enter.
+async function expectSaveFailedBox(tab, nth = 1) {
+  const line = await eventually(`box ${nth}`, async () => (await boxes(tab))[nth - 1]);
+  expect(line.includes('"The high scores could not be saved in vorpel.dat: No space left on device"'),
+         `the box: ${line}`);
+  await tab.keyboard.press('Enter');
+}
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: node storage.mjs ${Object.keys(cases).join('|')}`);
+  process.exit(2);
+}
+const env = await start();
+let status = 0;
+try {
+  const used = [].concat(await cases[name](env));
+  const errors = used.flatMap((context) => context.tabs.flatMap((t) => t.errors));
+  if (errors.length) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+  console.log(`${name}: ok`);
+} catch (err) {
+  console.error(`${name}: ${err.message}`);
+  status = 1;
+} finally {
+  await env.close();
+}
+process.exit(status);
