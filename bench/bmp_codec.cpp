@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 //                           in percent of one core.
 // The first should stay within 1.5 times the second; the third at most 3 %.
 #include "backend.h"
+#include "registry/backends.h"
 
 #include <benchmark/benchmark.h>
 

@@ -34,8 +34,6 @@ install(TARGETS ${qrv_targets} EXPORT QrvTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/qrv/qrv.h ${PROJECT_SOURCE_DIR}/platform/plat.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qrv COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/platform/core/bmp_codec.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qrv/core COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/Tavs1.f DESTINATION ${QRV_DATA_DIR} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/qrv.md ${PROJECT_SOURCE_DIR}/docs/headless.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qrv COMPONENT dev)

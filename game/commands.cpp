@@ -7,8 +7,9 @@
 // Depends on: rules.h (the motions, the flags, NewGame, SetDifficulty),
 // screens.h (ShowAbout, FreePictures), highscores.h (ShowHighScores), the
 // package's input and quit message.
-// Does not: look at Paused (keys act during a pause too) or run any loop of
-// its own.
+// Keys act during a pause too; Paused only tells where a drop starts, and
+// the screens a command opens end the pause first.
+// Does not: run any loop of its own.
 #include "highscores.h"
 #include "rules.h"
 #include "screens.h"

@@ -11,8 +11,8 @@
 // the new game. The frames in between are plain code over globals (the game,
 // the package's pumps and window procedure, the platform's dispatch), which
 // hold nothing that needs releasing, so the call depth stays the same however
-// many games are played. The ended game never continues, as before, and a
-// quit from any game ends the program.
+// many games are played. The ended game never continues, and a quit from
+// any game ends the program.
 //
 // Depends on: rules.h, screens.h, highscores.h, the package (window, world
 // mapping, fonts, delay, tick count, random seed, quit message).

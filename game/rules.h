@@ -11,8 +11,9 @@
 //   cues.cpp       the sound cues                   loop.cpp       WinMain, the game loop, NewGame
 // Depends on: qrv.h (the graphics package) and the standard library; the
 // screens (screens.h) and the high-score table (highscores.h) for drawing.
-// Does not: draw anything itself (the screens do), read files (the
-// high-score table does), or talk to the platform except through qrv.h.
+// Does not: draw anything but SetDifficulty's note of the table's size (the
+// screens draw the rest), read files (the high-score table does), or talk to
+// the platform except through qrv.h.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,8 @@
 
 #include "rules.h"
 
+#include <string>
+
 namespace {
 
 constexpr unsigned TitleSleepMs = 5000;
@@ -29,7 +31,7 @@ const CreditLine CreditLines[] = {
     {{240, 355}, "Artwork and Programming:"},
     {{271, 335}, "Velmorast"},
     {{258, 295}, "Production Platform:"},
-    {{248, 275}, "C++ and SDL2 on Linux"},
+    {{248, 275}, nullptr},  // "C++ and " and what the program runs on
     {{238, 230}, "Production by Quorvane"},
     {{236, 210}, "www.quorvane.example"},
     {{275, 160}, "Thanks for playing!"},
@@ -40,8 +42,8 @@ const CreditLine CreditLines[] = {
 namespace {
 
 // A click screen opened from inside another one's wait (a View Hi-Scores or
-// About command dispatched there) is drawn and held at once, as before, but
-// does not open a wait of its own inside the running one: the running wait
+// About command dispatched there) is drawn and held at once, but does not
+// open a wait of its own inside the running one: the running wait
 // takes one more click for it. Each screen thus still takes its own click,
 // innermost first, and any number of queued commands needs no more stack
 // than one.
@@ -90,9 +92,10 @@ void ShowAbout() {
     DrawPicture(226, 435, AboutPicture);
     DrawPicture(228, 100, ContinuePicture);
     SetFontSize(AboutFontSize);
+    const std::string platform = std::string("C++ and ") + GetSystemName();
     for (const CreditLine& line : CreditLines) {
         MovePen(line.at.x, line.at.y);
-        WriteText(line.text);
+        WriteText(line.text ? line.text : platform.c_str());
     }
     SetFontSize(GameFontSize);
     Delay(ScreenHoldMs);

@@ -2,12 +2,12 @@
 //
 // What a backend must give (class Backend) and what the core gives it back:
 // the settings it was started with, the event log, the input queue it fills,
-// the caret's state and the modal loop. A new backend is one folder with one
-// class deriving from Backend, made by a Make...Backend function that
-// program.cpp picks by PLAT_BACKEND.
+// the caret's state and the modal loop. A backend is a class deriving from
+// Backend, made by a factory that the table of backends (registry/) lists
+// under the name PLAT_BACKEND takes.
 //
 // The order in which the core calls a backend:
-//   1. Make...Backend(settings): start (display, audio); null with a message
+//   1. Its factory(settings): start (display, audio); null with a message
 //      when it cannot.
 //   2. While the program runs, in any order:
 //      - the clock: ReadTick whenever the program reads the tick count, Now
@@ -39,6 +39,7 @@
 #include "objects.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,16 +63,11 @@ bool TextInputWanted();
 
 // ---------------------------------------------------------------- settings and log
 
-// The backend that shows the program to a person: sdl on the desktop, web in
-// the WebAssembly build (PLAT_BACKEND names it or headless).
-#ifdef __EMSCRIPTEN__
-inline constexpr const char* DisplayBackendName = "web";
-#else
-inline constexpr const char* DisplayBackendName = "sdl";
-#endif
+// The backend that shows the program to a person, the first of Backends().
+const char* DefaultBackendName();
 
 struct Settings {
-    std::string backend = DisplayBackendName;
+    std::string backend = DefaultBackendName();
     std::string script;          // PLAT_SCRIPT
     std::string log;             // PLAT_LOG
     std::string snapshots = "."; // PLAT_SNAPSHOTS
@@ -128,6 +124,19 @@ bool InputWaiting();
 bool MessageWaiting();
 // The window the user acts on (the one top-level window), or null.
 Window* MainWindowOf();
+
+// What a backend sees of a top-level window: a Window is otherwise the
+// core's, a handle to the backend.
+struct WindowView {
+    const std::string& title;
+    Size size;                 // the client area when not minimised
+    bool hasMenu;              // a menu bar above the client area
+    bool visible, minimized, destroyed;
+    Size shown;                // the client area now: 0 x 0 while minimised
+    const Bitmap& surface;     // the client area's pixels, size.cx x size.cy
+    const Icon* icon;          // the class's small icon, else its icon; null: none
+};
+WindowView ViewOf(const Window* w);
 // Window actions that come from the user through the backend.
 void UserMinimize(Window* w);
 void UserRestore(Window* w);
@@ -185,6 +194,9 @@ public:
     // Called by Exit before the process ends.
     virtual void Shutdown() = 0;
 
+    // The calendar time, seconds since 1970: the system's by default.
+    virtual std::int64_t CalendarTime();
+
     // The desktop's widgets; each runs modally. The defaults are ui/'s,
     // shown through the functions of the next group.
     // Tracks the window's menu (MsgMenuBar); the chosen command number or 0.
@@ -193,6 +205,10 @@ public:
     virtual Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]);
     virtual Answer FontDialog(Window* owner, LogFont& font);
     virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d);
+
+    // What the program runs on, as a person would name it (the About box of
+    // a program says it). The headless backend stands in for the desktop.
+    virtual const char* SystemName() { return "SDL2 on Linux"; }
 
     // Where ui/ draws. Sizes and positions are device pixels: the layer's
     // own pixels times Scale().
@@ -222,18 +238,22 @@ public:
     // The mouse buttons held now (1 << ui::Event::button).
     virtual unsigned HeldButtons() { return 0; }
 };
+// The backend the layer was started with. Using the layer before a start
+// (RunProgram, InstallBackendForTests) is a fault of the program: it ends
+// with a message and status 2.
 Backend& TheBackend();
-std::unique_ptr<Backend> MakeHeadlessBackend(const Settings& s, std::string* error);
-std::unique_ptr<Backend> MakeSdlBackend(const Settings& s, std::string* error);
-std::unique_ptr<Backend> MakeWebBackend(const Settings& s, std::string* error);
-// The one of the two this build has.
-inline std::unique_ptr<Backend> MakeDisplayBackend(const Settings& s, std::string* error) {
-#ifdef __EMSCRIPTEN__
-    return MakeWebBackend(s, error);
-#else
-    return MakeSdlBackend(s, error);
-#endif
-}
+
+// A backend of this build: the name PLAT_BACKEND takes, and what makes it
+// (null with a message in *error when it cannot start).
+struct BackendEntry {
+    const char* name;
+    std::unique_ptr<Backend> (*make)(const Settings& s, std::string* error);
+};
+// Every backend of this build, the default first (registry/backends.cpp).
+std::span<const BackendEntry> Backends();
+// The backend s.backend names, started; null with a message in *error when
+// the build has no such backend or it cannot start.
+std::unique_ptr<Backend> MakeBackend(const Settings& s, std::string* error);
 // Tests: start the layer with the given backend instead of RunProgram.
 // The layer is reset to the state of a fresh process first (windows,
 // classes, queue, caret, cursor, random state) and the log of the settings is

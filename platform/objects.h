@@ -1,20 +1,24 @@
 // objects.h - the objects behind the opaque handles of plat.h.
 //
 // Windows, device contexts, bitmaps, pens, brushes, fonts, menus, icons and
-// cursors as the layer's modules share them, and the parsers of what
-// resources hold: menus, waves and BMP files. Depends on plat.h only. Does
-// not hold the backend interface or the core's services (backend.h). Only
-// files of platform/ include this header.
+// cursors as the layer's modules share them, the parsers of what resources
+// hold (menus, waves), colour and pixel conversion and the pixel enlarger.
+// Depends on plat.h only: BMP files are the codec's (bmp/bmp_codec.h), whose
+// Layout is only named here. Does not hold the backend interface or the
+// core's services (backend.h). Only files of platform/ include this header.
 #pragma once
 
 #include "plat.h"
-#include "core/bmp_codec.h"  // BMP files: the layer's one reader and writer
 
 #include <cstdarg>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace bmp {
+struct Layout;  // bmp/bmp_codec.h
+}
 
 namespace plat {
 
@@ -31,6 +35,20 @@ struct Bitmap {
     bool stock = false;  // the 1 x 1 default bitmap of memory contexts
     std::uint32_t* Row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
 };
+
+// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB), each way.
+constexpr std::uint32_t PixelOf(Colour c) { return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu); }
+constexpr Colour ColourOfPixel(std::uint32_t p) { return PixelOf(p); }
+
+// Enlarges the pixels `from` of `src` by `scale` (each pixel a square of
+// scale x scale) into 32-bit pixels 0x00RRGGBB at (dx, dy) of `dst` (pitch in
+// bytes), cut to dst's width x height (raster/enlarge.cpp).
+void Enlarge(const Bitmap& src, Rect from, int scale, std::uint32_t* dst, int dstPitch, int dstWidth,
+             int dstHeight, int dx, int dy);
+// The same into a bitmap.
+inline void Enlarge(const Bitmap& src, Rect from, int scale, Bitmap& dst, int dx, int dy) {
+    Enlarge(src, from, scale, dst.px.data(), dst.width * 4, dst.width, dst.height, dx, dy);
+}
 
 struct Pen {
     int style = PenSolid, width = 1;
@@ -105,6 +123,11 @@ struct Dc {
     int graphicsMode = GraphicsCompatible;
 };
 Dc* NewWindowDc(Window* w);  // raster: a window context with the stock objects
+// raster: a device bitmap from the pixels of a BMP file that bmp::Inspect
+// described: `pixels` holds `size` bytes from the layout's pixel offset. The
+// pixels are decoded straight into the new bitmap. Null when they do not
+// match the layout or the bitmap is too large for the device.
+Bitmap* CreateBitmapFromLayout(const bmp::Layout& layout, const unsigned char* pixels, std::size_t size);
 
 // Where a context draws: the pixels and the rectangle that may be written
 // (already cut to the bitmap). bmp null: nothing may be drawn.

@@ -23,10 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-
-namespace bmp {
-struct Layout;  // core/bmp_codec.h
-}
+#include <vector>
 
 namespace plat {
 
@@ -41,7 +38,34 @@ constexpr Colour MakeColour(int r, int g, int b) {
 struct Point { int x = 0, y = 0; };
 struct Size { int cx = 0, cy = 0; };
 // Right and bottom are exclusive.
-struct Rect { int left = 0, top = 0, right = 0, bottom = 0; };
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    bool Empty() const { return right <= left || bottom <= top; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // r lies wholly inside this rectangle.
+    bool Contains(const Rect& r) const {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
+    // The common part; the empty rectangle {} when there is none.
+    Rect Intersect(const Rect& r) const {
+        Rect c{left > r.left ? left : r.left, top > r.top ? top : r.top, right < r.right ? right : r.right,
+               bottom < r.bottom ? bottom : r.bottom};
+        return c.Empty() ? Rect{} : c;
+    }
+    bool Meets(const Rect& r) const { return !Intersect(r).Empty(); }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& r) const {
+        if (r.Empty()) return *this;
+        if (Empty()) return r;
+        return {left < r.left ? left : r.left, top < r.top ? top : r.top, right > r.right ? right : r.right,
+                bottom > r.bottom ? bottom : r.bottom};
+    }
+    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    Rect Scaled(int k) const { return {left * k, top * k, right * k, bottom * k}; }
+};
 
 // Opaque handles. Every one of them is owned by the layer.
 struct Instance;  // a module: owner of a resource table
@@ -94,6 +118,10 @@ int RunProgram(int argc, char** argv, const ResourceTable& resources,
 
 // The instance RunProgram made (null before it).
 Instance* MainInstance();
+
+// What the program runs on, for a person to read: "SDL2 on Linux" on the
+// desktop (and headless), "WebAssembly" in a web page.
+const char* SystemName();
 
 // The folder that holds the running program's executable; empty where the
 // system does not tell (in a browser page).
@@ -165,9 +193,20 @@ const unsigned char* FindResource(Instance* instance, ResourceType type, int id,
 // A bitmap resource (BMP file bytes) as a device bitmap, or null.
 Bitmap* LoadBitmapResource(Instance* instance, int id);
 // The bytes of a whole BMP file as a device bitmap, read as bitmap resources
-// are (the "BM" mark and one plane required; core/bmp_codec.h lists the
-// files read), or null.
+// are (the "BM" mark and one plane required; 1 to 32 bits, run-length
+// encoded at 4 and 8 bits), or null.
 Bitmap* BitmapFromBmpFile(const unsigned char* data, std::size_t size);
+// A BMP file read as a picture: the first BmpHeadSize bytes hold its headers,
+// from which BmpBytesUsed tells how many bytes of the file it uses at most
+// (a reader need read no further). BitmapFromBmpBytes then makes the bitmap
+// from those bytes, the pixels decoded straight into it: any header mark and
+// plane count, sides up to 32767, colour tables of up to 256 entries. Null
+// when it cannot, with the reason in *why: a compression or depth it does not
+// read (Unsupported), or a file short, damaged or too large (Failed).
+enum class BmpRead { Ok, Unsupported, Failed };
+constexpr std::size_t BmpHeadSize = 54;
+std::uint64_t BmpBytesUsed(const unsigned char* head, std::size_t size);
+Bitmap* BitmapFromBmpBytes(const unsigned char* data, std::size_t size, BmpRead* why);
 // An icon resource, or null. Icon resources hold one or more 32-bit BMP files
 // (alpha in the top byte) back to back, one per size.
 Icon* LoadIconResource(Instance* instance, int id);
@@ -425,12 +464,15 @@ struct BitmapInfo {
 // description is unusable or the bits are too short.
 Bitmap* CreateDibBitmap(Dc* dc, const BitmapInfo& info, std::size_t colourCount,
                         const void* bits, std::size_t bitsSize);
-// A device bitmap from the pixels of a BMP file that bmp::Inspect described
-// (core/bmp_codec.h): `pixels` holds `size` bytes from the layout's pixel
-// offset. The pixels are decoded straight into the new bitmap. Null when they
-// do not match the layout or the bitmap is too large for the device.
-Bitmap* CreateBitmapFromLayout(const bmp::Layout& layout, const unsigned char* pixels,
-                               std::size_t size);
+// A BMP file of info.header's width, height and bitCount, holding the first
+// colourCount entries of info.colours and `pixels` (`size` bytes: rows
+// bottom-up, each padded to BmpRowBytes, as GetDibBits gives them; cut or
+// zero-padded to the rows' size). BmpMaxSide is the widest and tallest a BMP
+// file holds.
+std::vector<std::uint8_t> BmpFileBytes(const BitmapInfo& info, std::size_t colourCount, const void* pixels,
+                                       std::size_t size);
+std::uint64_t BmpRowBytes(std::int64_t width, int bitCount);
+constexpr int BmpMaxSide = 32767;
 // Reads `lines` scan lines from `start` (counted from the bottom) of `bmp` as
 // device-independent pixels in info.header's format (bitCount 1..32; for 8
 // bits and fewer the colour table is filled). Returns the number of lines

@@ -11,7 +11,7 @@
 //    0 x 0) that draws nothing; nothing is reported.
 //  - FreePicture deletes the bitmap with the context and empties the record:
 //    a freed picture is never drawn again, and freeing it twice does nothing.
-//  - A BMP file is untrusted: the platform's codec (core/bmp_codec.h) checks
+//  - A BMP file is untrusted: the platform layer checks
 //    it whole before anything is made, and the pixels are then decoded
 //    straight into the picture's bitmap. A file it refuses as short or
 //    damaged (impossible sizes, more than 256 colours, a run-length stream
@@ -27,7 +27,7 @@
 //    a file that cannot be opened, rather than opening a shortened name.
 //
 // Depends on: qrv.h (WorldToScreen, ShowError, the back buffer), the
-// platform layer and its BMP codec (core/bmp_codec.h).
+// platform layer, which reads BMP files (BitmapFromBmpBytes).
 // Does not: scale or turn pictures (a transformation moves the point only).
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +36,6 @@
 #include <new>
 #include <vector>
 
-#include "core/bmp_codec.h"
 #include "qrv.h"
 
 char PictureFileName[260] = {};
@@ -55,10 +54,6 @@ constexpr const char* BitmapIoFailed = "Out of memory for writing bitmap";
 constexpr const char* CopyFailed = "Copypicture Error- no memory left";
 constexpr const char* BitmapKindUnsupported =
     "Could not read bitmap: its compression or bit depth is not supported";
-
-// What the package reads: any header mark and plane count (neither is
-// tested), sides up to 32767, colour tables of up to 256 entries.
-bmp::Options PackageRules() { return bmp::Options{}; }
 
 constexpr std::uint32_t SaveFlags = plat::FileOverwritePrompt;                      // 0x0002
 constexpr std::uint32_t OpenFlags = plat::FileCreatePrompt | plat::FileHideReadOnly;  // 0x2004
@@ -93,13 +88,12 @@ void ReadPictureFile(Picture& picture) {
     if (file == nullptr) ShowError(OpenReadFailed, -1);
 
     std::vector<std::uint8_t> bytes;
-    bmp::Layout layout;
     try {
         // The headers first; they bound how much of the file is worth reading.
-        bytes.resize(bmp::FileHeaderSize + bmp::InfoHeaderSize);
+        bytes.resize(plat::BmpHeadSize);
         const std::size_t head = std::fread(bytes.data(), 1, bytes.size(), file);
         bytes.resize(head);
-        std::uint64_t wanted = bmp::FileBytesUsed(bytes.data(), bytes.size());
+        std::uint64_t wanted = plat::BmpBytesUsed(bytes.data(), bytes.size());
         if (std::fseek(file, 0, SEEK_END) != 0) FailWithFile(file, BitmapIoFailed);
         const long length = std::ftell(file);
         if (length < 0 || std::fseek(file, long(head), SEEK_SET) != 0) FailWithFile(file, BitmapIoFailed);
@@ -112,19 +106,17 @@ void ReadPictureFile(Picture& picture) {
     } catch (const std::bad_alloc&) {
         FailWithFile(file, BitmapIoFailed);
     }
-    const bmp::Status status = bmp::Inspect(bytes.data(), bytes.size(), PackageRules(), layout);
-    if (status == bmp::Status::Unsupported) FailWithFile(file, BitmapKindUnsupported);
-    if (status != bmp::Status::Ok) FailWithFile(file, BitmapIoFailed);
-
-    plat::Bitmap* bitmap = plat::CreateBitmapFromLayout(layout, bytes.data() + layout.pixelsAt,
-                                                        bytes.size() - layout.pixelsAt);
+    plat::BmpRead why = plat::BmpRead::Ok;
+    plat::Bitmap* bitmap = plat::BitmapFromBmpBytes(bytes.data(), bytes.size(), &why);
+    if (why == plat::BmpRead::Unsupported) FailWithFile(file, BitmapKindUnsupported);
     if (bitmap == nullptr) FailWithFile(file, BitmapIoFailed);
     std::fclose(file);
 
+    const plat::BitmapDims dims = plat::GetBitmapDims(bitmap);
     picture.context = plat::CreateCompatibleDc(BackDc);
     picture.bitmap = bitmap;
-    picture.width = layout.width;
-    picture.height = layout.height;
+    picture.width = dims.width;
+    picture.height = dims.height;
     plat::SelectBitmap(picture.context, bitmap);
 }
 
@@ -171,7 +163,7 @@ int CopyPicture(float x1, float y1, float x2, float y2, Picture& picture) {
     const std::int64_t width = (dx2 > dx1 ? std::int64_t(dx2) - dx1 : std::int64_t(dx1) - dx2) + 1;
     const std::int64_t height = (dy2 > dy1 ? std::int64_t(dy2) - dy1 : std::int64_t(dy1) - dy2) + 1;
     plat::Bitmap* bitmap = nullptr;
-    if (width <= bmp::MaxDimension && height <= bmp::MaxDimension)
+    if (width <= plat::BmpMaxSide && height <= plat::BmpMaxSide)
         bitmap = plat::CreateCompatibleBitmap(BackDc, int(width), int(height));
     if (bitmap == nullptr) ShowError(CopyFailed, 0);
     picture.context = plat::CreateCompatibleDc(BackDc);
@@ -219,7 +211,7 @@ void SavePicture(const Picture& picture) {
     info.header.bitCount = std::uint16_t(bitCount);
     info.header.compression = 0;
     const std::uint64_t imageSize =
-        bmp::RowBytes(dims.width, bitCount) * std::uint64_t(std::max(dims.height, 0));
+        plat::BmpRowBytes(dims.width, bitCount) * std::uint64_t(std::max(dims.height, 0));
     info.header.sizeImage = std::uint32_t(imageSize);
     std::vector<std::uint8_t> fileBytes;
     try {
@@ -227,14 +219,7 @@ void SavePicture(const Picture& picture) {
         const int lines = plat::GetDibBits(picture.context, picture.bitmap, 0, dims.height,
                                            pixels.data(), pixels.size(), info);
         if (lines != dims.height) fail();
-        std::uint8_t table[bmp::MaxColours * 4] = {};
-        for (std::size_t i = 0; i < colours; ++i) {
-            table[4 * i] = info.colours[i].blue;
-            table[4 * i + 1] = info.colours[i].green;
-            table[4 * i + 2] = info.colours[i].red;
-        }
-        fileBytes = bmp::WriteBmp(dims.width, dims.height, bitCount, table, colours,
-                                  pixels.data(), pixels.size());
+        fileBytes = plat::BmpFileBytes(info, colours, pixels.data(), pixels.size());
     } catch (const std::bad_alloc&) {
         fail();
     }

@@ -23,7 +23,8 @@ constexpr const char* StrokeFontFile = "Tavs1.f";
 // Far more than 255 lines of glyphs need, even with long lines between
 // them; what lies further is never read.
 constexpr std::size_t StrokeFontReach = 16 * 1024 * 1024;
-// The message names the file as it was once called.
+// The message is the package's own text, whose file name differs from the
+// file read.
 constexpr const char* StrokeFontMissing =
     "Cannot find file: Tavs1.fon in same directory as application";
 

@@ -1,8 +1,8 @@
 // kernel.cpp - tick count, sleep, calendar time, the C runtime's random
 // generator and MulDiv.
 //
-// Depends on: the backend for the clock (the headless one is virtual), the
-// settings for the headless calendar time.
+// Depends on: the backend for the clock and the calendar (the headless
+// backend's are virtual).
 #include "core.h"
 
 #include <ctime>
@@ -24,10 +24,9 @@ std::uint32_t GetTickCount() { return TheBackend().ReadTick(); }
 
 void Sleep(std::uint32_t ms) { TheBackend().Sleep(ms); }
 
-std::int64_t Time() {
-    if (CurrentSettings().backend == "headless") return CurrentSettings().time;
-    return std::int64_t(std::time(nullptr));
-}
+std::int64_t Time() { return TheBackend().CalendarTime(); }
+
+std::int64_t Backend::CalendarTime() { return std::int64_t(std::time(nullptr)); }
 
 void SeedRandom(std::uint32_t seed) { State().random = seed; }
 

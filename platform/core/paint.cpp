@@ -9,28 +9,12 @@
 #include <algorithm>
 
 namespace plat {
-namespace {
-
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
 bool InvalidateRect(Window* w, const Rect* rect, bool erase) {
     if (!IsWindow(w)) return false;
     Rect client = GetClientRect(w);
-    Rect r = rect ? Intersect(*rect, client) : client;
-    if (Empty(r)) return true;
-    w->update = w->hasUpdate ? Union(w->update, r) : r;
+    Rect r = rect ? rect->Intersect(client) : client;
+    if (r.Empty()) return true;
+    w->update = w->hasUpdate ? w->update.Union(r) : r;
     w->hasUpdate = true;
     w->updateErase = w->updateErase || erase;
     return true;
@@ -79,7 +63,7 @@ Dc* GetDc(Window* w) {
 void ReleaseDc(Window*, Dc*) {}  // the window keeps its own context
 
 void NoteSurfaceWrite(Dc* dc, const Rect& r) {
-    if (dc && dc->kind == Dc::WindowDc && core::IsLive(dc->window) && !Empty(r))
+    if (dc && dc->kind == Dc::WindowDc && core::IsLive(dc->window) && !r.Empty())
         TheBackend().SurfaceChanged(dc->window, r);
 }
 

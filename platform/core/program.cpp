@@ -1,13 +1,14 @@
 // program.cpp - program entry: the settings from the environment, the choice
 // of backend, the main instance, and the end of the process (Exit).
 //
-// Depends on: the backends' factories, the event log. Does not: read the
+// Depends on: the table of backends, the event log. Does not: read the
 // script (the headless backend does) or touch any window.
 #include "controller.h"
 #include "core.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,23 @@ ProgramState& State() {
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
+}
+
+// The names of the backends, in alphabetical order: "a, b or c".
+std::string BackendNames() {
+    std::vector<std::string> names;
+    for (const BackendEntry& b : Backends()) names.push_back(b.name);
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+const BackendEntry* FindBackend(const std::string& name) {
+    for (const BackendEntry& b : Backends())
+        if (name == b.name) return &b;
+    return nullptr;
 }
 
 template <class T> bool ParseNumber(const char* text, T& out) {
@@ -83,9 +101,8 @@ bool ReadSettings(Settings& out, std::string* error) {
     Settings s;
     if (const char* v = Env("PLAT_BACKEND")) {
         s.backend = v;
-        if (s.backend != DisplayBackendName && s.backend != "headless")
-            return Fail(error, "PLAT_BACKEND", v,
-                        (std::string("a backend (headless or ") + DisplayBackendName + ")").c_str());
+        if (!FindBackend(s.backend))
+            return Fail(error, "PLAT_BACKEND", v, "a backend (" + BackendNames() + ")");
     }
     if (const char* v = Env("PLAT_SCRIPT")) s.script = v;
     if (const char* v = Env("PLAT_LOG")) s.log = v;
@@ -123,13 +140,20 @@ const Settings& CurrentSettings() { return State().settings; }
 Backend& TheBackend() {
     ProgramState& p = State();
     if (!p.backend) {
-        // Used before any start: a headless backend without script or log.
-        Settings s;
-        s.backend = "headless";
-        p.settings = s;
-        p.backend = MakeHeadlessBackend(s, nullptr);
+        std::fprintf(stderr, "the platform layer was used before it was started (RunProgram)\n");
+        std::fflush(stderr);
+        std::exit(2);
     }
     return *p.backend;
+}
+
+std::unique_ptr<Backend> MakeBackend(const Settings& s, std::string* error) {
+    const BackendEntry* b = FindBackend(s.backend);
+    if (!b) {
+        Fail(error, "PLAT_BACKEND", s.backend.c_str(), "a backend (" + BackendNames() + ")");
+        return nullptr;
+    }
+    return b->make(s, error);
 }
 
 void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& resources,
@@ -145,6 +169,8 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
 }
 
 Instance* MainInstance() { return State().started ? &State().instance : nullptr; }
+
+const char* SystemName() { return TheBackend().SystemName(); }
 
 std::string ExecutableFolder() {
     std::error_code error;
@@ -162,9 +188,7 @@ int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instanc
     Settings s;
     std::string error;
     std::unique_ptr<Backend> b;
-    if (ReadSettings(s, &error)) {
-        b = s.backend == "headless" ? MakeHeadlessBackend(s, &error) : MakeDisplayBackend(s, &error);
-    }
+    if (ReadSettings(s, &error)) b = MakeBackend(s, &error);
     if (!b) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::fflush(stderr);

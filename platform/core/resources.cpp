@@ -9,6 +9,8 @@
 // menu.cpp's ParseMenu.
 #include "core.h"
 
+#include "bmp/bmp_codec.h"
+
 #include <cstdio>
 #include <cstring>
 

@@ -170,6 +170,12 @@ Rect GetClientRect(Window* w) {
 Instance* GetWindowInstance(Window* w) { return core::IsLive(w) ? w->instance : nullptr; }
 const char* GetWindowTitle(Window* w) { return core::IsLive(w) ? w->title.c_str() : ""; }
 
+WindowView ViewOf(const Window* w) {
+    const Icon* icon = w->cls ? (w->cls->wc.smallIcon ? w->cls->wc.smallIcon : w->cls->wc.icon) : nullptr;
+    return {w->title,   {w->normalWidth, w->normalHeight}, w->menu != nullptr, w->visible, w->minimized,
+            w->destroyed, {w->clientWidth, w->clientHeight}, w->surface, icon};
+}
+
 Window* MainWindowOf() {
     for (auto& w : State().windows)
         if (!w->destroyed && !w->destroying) return w.get();

@@ -7,6 +7,7 @@
 // not: show, play or read anything of the real system; the only clock it
 // knows is its own.
 #include "headless.h"
+#include "registry/backends.h"
 
 #include "controller.h"
 
@@ -39,6 +40,7 @@ public:
         return t;
     }
     std::uint64_t Now() override { return elapsed_; }
+    std::int64_t CalendarTime() override { return settings_.time; }
     void Sleep(std::uint32_t ms) override { AdvanceTo(elapsed_ + ms); }
 
     void Pump(bool idle) override {

@@ -5,6 +5,8 @@
 // Does not: include the menu bar or frame.
 #include "headless.h"
 
+#include "bmp/bmp_codec.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -12,14 +14,19 @@ namespace plat::headless {
 
 bool WriteSnapshot(const std::string& path, Window* w, const CaretState& caret) {
     int width = 0, height = 0;
-    if (w && w->visible && !w->minimized && !w->destroyed) {
-        width = std::min(w->clientWidth, w->surface.width);
-        height = std::min(w->clientHeight, w->surface.height);
+    const Bitmap* surface = nullptr;
+    if (w) {
+        const WindowView v = ViewOf(w);
+        if (v.visible && !v.minimized && !v.destroyed) {
+            surface = &v.surface;
+            width = std::min(v.shown.cx, surface->width);
+            height = std::min(v.shown.cy, surface->height);
+        }
     }
     std::vector<std::uint32_t> px(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            px[std::size_t(y) * std::size_t(width) + std::size_t(x)] = w->surface.Row(y)[x];
+            px[std::size_t(y) * std::size_t(width) + std::size_t(x)] = surface->px[std::size_t(y) * std::size_t(surface->width) + std::size_t(x)];
     if (width > 0 && caret.exists && caret.shown > 0 && caret.window == w) {
         int x0 = std::max(0, caret.x), y0 = std::max(0, caret.y);
         int x1 = std::min(width, caret.x + caret.width), y1 = std::min(height, caret.y + caret.height);

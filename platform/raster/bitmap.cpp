@@ -50,7 +50,7 @@ Colour SetPixel(Dc* dc, int x, int y, Colour c) {
     if (!cv) return InvalidColour;
     const Box& k = cv.Clip();
     if (x < k.left || x >= k.right || y < k.top || y >= k.bottom) return InvalidColour;
-    cv.Row(y)[x] = ToDevice(c & 0xFFFFFFu);
+    cv.Row(y)[x] = PixelOf(c & 0xFFFFFFu);
     cv.Touch(x, y, x + 1, y + 1);
     return c & 0xFFFFFFu;
 }
@@ -59,7 +59,7 @@ Colour GetPixel(Dc* dc, int x, int y) {
     DrawTarget t = TargetOf(dc);
     if (!t.bmp || x < t.clip.left || x >= t.clip.right || y < t.clip.top || y >= t.clip.bottom)
         return InvalidColour;
-    return FromDevice(t.bmp->Row(y)[x] & 0xFFFFFFu);
+    return ColourOfPixel(t.bmp->Row(y)[x] & 0xFFFFFFu);
 }
 
 // Right and bottom excluded; the corners are taken as given, so a rectangle

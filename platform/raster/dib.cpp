@@ -14,12 +14,14 @@
 // takes its nearest entry (smallest squared RGB distance, first of equals).
 // Everything read is bounds-checked: sizes are computed in 64 bits and a
 // description that does not fit the bytes given is refused.
-// Depends on: raster.h, core/bmp_codec.h.
+// Depends on: raster.h, bmp/bmp_codec.h.
 #include "raster.h"
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -131,6 +133,35 @@ Bitmap* DecodeIntoNewBitmap(bmp::Layout& l, const unsigned char* pixels, std::si
 Bitmap* CreateBitmapFromLayout(const bmp::Layout& layout, const unsigned char* pixels, std::size_t size) {
     bmp::Layout l = layout;
     return DecodeIntoNewBitmap(l, pixels, size);
+}
+
+std::uint64_t BmpBytesUsed(const unsigned char* head, std::size_t size) { return bmp::FileBytesUsed(head, size); }
+
+Bitmap* BitmapFromBmpBytes(const unsigned char* data, std::size_t size, BmpRead* why) {
+    bmp::Layout layout;
+    const bmp::Status status = bmp::Inspect(data, size, bmp::Options{}, layout);
+    Bitmap* b = status == bmp::Status::Ok
+                    ? CreateBitmapFromLayout(layout, data + layout.pixelsAt, size - layout.pixelsAt)
+                    : nullptr;
+    if (why) *why = b ? BmpRead::Ok : status == bmp::Status::Unsupported ? BmpRead::Unsupported : BmpRead::Failed;
+    return b;
+}
+
+static_assert(BmpMaxSide == bmp::MaxDimension);
+
+std::uint64_t BmpRowBytes(std::int64_t width, int bitCount) { return bmp::RowBytes(width, bitCount); }
+
+std::vector<std::uint8_t> BmpFileBytes(const BitmapInfo& info, std::size_t colourCount, const void* pixels,
+                                       std::size_t size) {
+    colourCount = std::min(colourCount, std::size(info.colours));
+    std::uint8_t table[bmp::MaxColours * 4] = {};
+    for (std::size_t i = 0; i < colourCount; ++i) {
+        table[4 * i] = info.colours[i].blue;
+        table[4 * i + 1] = info.colours[i].green;
+        table[4 * i + 2] = info.colours[i].red;
+    }
+    return bmp::WriteBmp(info.header.width, info.header.height, info.header.bitCount, table, colourCount,
+                         static_cast<const std::uint8_t*>(pixels), size);
 }
 
 Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, const void* bits,

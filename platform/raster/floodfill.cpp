@@ -21,7 +21,7 @@ bool FloodFill(Dc* dc, int x, int y, Colour border) {
     if (!cv) return false;
     const Box c = cv.Clip();
     if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return false;
-    const std::uint32_t stop = ToDevice(border & 0xFFFFFFu);
+    const std::uint32_t stop = PixelOf(border & 0xFFFFFFu);
     auto isBorder = [&](i64 px, i64 py) { return (cv.Row(py)[px] & 0xFFFFFFu) == stop; };
     if (isBorder(x, y)) return false;
 

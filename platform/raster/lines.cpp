@@ -81,8 +81,8 @@ void ThinLine(DrawScope& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x
     i64 q = i64(num0 / den);
     i64 rem = i64(num0 % den);
 
-    const std::uint32_t ink = ToDevice(pen->colour);
-    const std::uint32_t gap = ToDevice(dc->bkColour);
+    const std::uint32_t ink = PixelOf(pen->colour);
+    const std::uint32_t gap = PixelOf(dc->bkColour);
     const bool opaqueGaps = dc->bkMode == BkOpaque;
     const bool styled = pen->style >= PenDash && pen->style <= PenDashDotDot;
     const DashPattern& dash = DashPatterns[styled ? pen->style : 0];
@@ -164,7 +164,7 @@ void WideLine(DrawScope& cv, const Dc* dc, const Pen* pen, i64 x1, i64 y1, i64 x
     i64 bottom = std::min(c.bottom, std::max(y1, y2) + w + 1);
     i64 left = std::min(x1, x2) - w, right = std::max(x1, x2) + w + 1;
     if (left >= c.right || right <= c.left) return;
-    Ink ink = SolidInk(ToDevice(pen->colour));
+    Ink ink = SolidInk(PixelOf(pen->colour));
     const double eps = 1e-9;
     for (i64 y = top; y < bottom; ++y) {
         double lo, hi;

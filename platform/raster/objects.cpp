@@ -115,11 +115,11 @@ Ink InkOfBrush(const Brush* b, const Dc* dc) {
     if (!b) return ink;
     switch (b->kind) {
     case Brush::Solid:
-        return SolidInk(ToDevice(b->colour));
+        return SolidInk(PixelOf(b->colour));
     case Brush::Hatch:
         ink.kind = Ink::Hatch;
-        ink.colour = ToDevice(b->colour);
-        ink.bk = ToDevice(dc->bkColour);
+        ink.colour = PixelOf(b->colour);
+        ink.bk = PixelOf(dc->bkColour);
         ink.opaque = dc->bkMode == BkOpaque;
         for (int y = 0; y < 8; ++y) ink.hatchRows[y] = HatchCells[b->hatch][y];
         return ink;

@@ -18,12 +18,6 @@ namespace plat::raster {
 
 using i64 = std::int64_t;
 
-inline std::uint32_t ToDevice(Colour c) {
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-inline Colour FromDevice(std::uint32_t p) {
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
 
 // The foreground mix modes 1..16. The mode number less one is the truth
 // table of the operation over pen P and destination D: bit 3 is the result
@@ -79,7 +73,6 @@ public:
     explicit operator bool() const { return bmp_ != nullptr && !clip_.Empty(); }
     const Box& Clip() const { return clip_; }
     Bitmap* Pixels() const { return bmp_; }
-    Dc* Context() const { return dc_; }
     std::uint32_t* Row(i64 y) { return bmp_->Row(int(y)); }
 
     // Marks [x0, x1) x [y0, y1) (already inside the clip) as written.

@@ -188,7 +188,7 @@ bool Ellipse(Dc* dc, int left, int top, int right, int bottom) {
     Box rows = Intersect(ring.Bounds(), cv.Clip());
     if (rows.Empty()) return true;
     Ink brush = InkOfBrush(dc->brush, dc);
-    Ink pen = SolidInk(dc->pen ? ToDevice(dc->pen->colour) : 0);
+    Ink pen = SolidInk(dc->pen ? PixelOf(dc->pen->colour) : 0);
     for (i64 y = rows.top; y < rows.bottom; ++y) {
         i64 seg[2][2], inL, inR;
         bool inside;
@@ -228,7 +228,7 @@ bool Arc(Dc* dc, int left, int top, int right, int bottom, int xStart, int yStar
         return std::fmod(a - a0 + 4 * Pi, 2 * Pi) <= sweep;
     };
 
-    const std::uint32_t ink = ToDevice(dc->pen->colour);
+    const std::uint32_t ink = PixelOf(dc->pen->colour);
     const Box& c = cv.Clip();
     for (i64 y = rows.top; y < rows.bottom; ++y) {
         i64 seg[2][2], inL, inR;

@@ -57,7 +57,7 @@ bool TextOut(Dc* dc, int x, int y, const char* text, int length) {
 
     if (dc->bkMode == BkOpaque) {
         const int w = Advance(*f, text, length), h = f->height;
-        Ink bk = SolidInk(ToDevice(dc->bkColour));
+        Ink bk = SolidInk(PixelOf(dc->bkColour));
         if (!f->turned) {
             Box b = Intersect(Box{x, y, i64(x) + w, i64(y) + h}, clip);
             for (i64 yy = b.top; yy < b.bottom; ++yy) InkSpan(cv, yy, b.left, b.right, bk, Rop2CopyPen);
@@ -73,7 +73,7 @@ bool TextOut(Dc* dc, int x, int y, const char* text, int length) {
         const double t = top, b = top + f->barHeight;
         double xs[4] = {x + t * downX, x + w * dirX + t * downX, x + w * dirX + b * downX, x + b * downX};
         double ys[4] = {y + t * downY, y + w * dirY + t * downY, y + w * dirY + b * downY, y + b * downY};
-        FillPolygon(cv, xs, ys, 4, false, SolidInk(ToDevice(dc->textColour)), Rop2CopyPen);
+        FillPolygon(cv, xs, ys, 4, false, SolidInk(PixelOf(dc->textColour)), Rop2CopyPen);
     };
     if (f->underline || f->strikeOut) {
         const int w = Advance(*f, text, length);
@@ -81,7 +81,7 @@ bool TextOut(Dc* dc, int x, int y, const char* text, int length) {
         if (f->strikeOut) bar(f->strikeTop, w);
     }
 
-    const std::uint32_t ink = ToDevice(dc->textColour);
+    const std::uint32_t ink = PixelOf(dc->textColour);
     const double ox = x + f->ascent * downX, oy = y + f->ascent * downY;  // baseline origin
     i64 pen = 0;
     for (int i = 0; i < length; ++i) {

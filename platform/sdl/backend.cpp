@@ -5,21 +5,23 @@
 // density over 96 or PLAT_SCALE, made smaller until the window fits. The
 // user may resize it or make it fullscreen (F11, Alt+Enter); its frame then
 // takes the largest whole factor that fits, centred on black. The window's
-// pixels live in Window::surface (the core's), one pixel per pixel; changes
+// pixels are the window's surface (WindowView), one pixel per pixel; changes
 // are gathered as rectangles and put on the display enlarged, in one update:
 // before the program waits or sleeps, and at least every 4 ms while it keeps
-// drawing. SDL events become input messages in the core's
-// neutral events for the desktop's widgets (ui/): a window's go to its
-// frame, which queues the program's input and the menu-bar message; a box's
-// or dialog's go to its panel, an SDL window of its own. Menu tracking takes
-// events through NextEvent and shows its frames through ShowFrame. The
-// caret blinks over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue and window state (backend.h), ui/ and
+// drawing. SDL events become the neutral events of the desktop's widgets
+// (ui/), handed to the screen base's Deliver: a window's go to its frame,
+// which queues the program's input and the menu-bar message; a box's or
+// dialog's go to its panel, an SDL window of its own. Window actions (close,
+// minimise, restore) are queued as the user's. Menu tracking takes events
+// through NextEvent and shows its frames through ShowFrame. The caret blinks
+// over the presented pixels without touching the window's own.
+// Depends on SDL2, the core's queue (backend.h), the screen base, ui/ and
 // scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "controller.h"
 #include "sdl_backend.h"
 
+#include "registry/backends.h"
 #include "scaling.h"
 
 #include <algorithm>
@@ -32,22 +34,8 @@ namespace {
 
 constexpr double PresentInterval = 4;  // ms: the most the screen lags while drawing goes on
 constexpr int IdleWait = 8;            // ms: the longest wait of a program polling an empty queue
-constexpr double BlinkTime = 530;      // ms: each phase of the caret's blink
-constexpr std::size_t MaxDirty = 16;   // rectangles kept apart before they are joined
-constexpr double MenuPatience = 500;   // ms: events wait for a menu that is about to open
 
-Rect Join(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Inside(const Rect& in, const Rect& out) {
-    return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
-}
-bool Meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-long long Area(const Rect& r) { return Empty(r) ? 0 : (long long)(r.right - r.left) * (r.bottom - r.top); }
+long long Area(const Rect& r) { return r.Empty() ? 0 : (long long)r.Width() * r.Height(); }
 
 unsigned ModsOf(Uint16 mod) {
     unsigned m = 0;
@@ -58,9 +46,7 @@ unsigned ModsOf(Uint16 mod) {
     return m;
 }
 
-void SetIcon(SDL_Window* sdl, const Window* w) {
-    if (!w->cls) return;
-    const Icon* icon = w->cls->wc.smallIcon ? w->cls->wc.smallIcon : w->cls->wc.icon;
+void SetIcon(SDL_Window* sdl, const Icon* icon) {
     if (!icon || icon->images.empty()) return;
     // The largest image: window managers scale it down to what they show.
     const Icon::Image* best = &icon->images[0];
@@ -116,7 +102,6 @@ bool SdlBackend::Start(std::string* error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         InstallX11ErrorHandler();
     }
-    videoStarted_ = true;
     // The scale windows start at: PLAT_SCALE, else the display's density
     // over 96 (each window is then made smaller until it fits).
     if (settings_.scale > 0) {
@@ -146,21 +131,19 @@ void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale
         return;
     }
     // Another pixel format: enlarged first, then converted.
-    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
-            std::min(from.bottom, src.height)};
-    if (from.right <= from.left || from.bottom <= from.top) return;
+    from = from.Intersect({0, 0, src.width, src.height});
+    if (from.Empty()) return;
     Bitmap big;
-    big.width = (from.right - from.left) * scale;
-    big.height = (from.bottom - from.top) * scale;
+    big.width = from.Width() * scale;
+    big.height = from.Height() * scale;
     big.px.resize(std::size_t(big.width) * std::size_t(big.height));
-    Enlarge(src, from, scale, big.px.data(), big.width * 4, big.width, big.height, 0, 0);
+    Enlarge(src, from, scale, big, 0, 0);
     CopyToSurface(s, big, {0, 0, big.width, big.height}, dx, dy);
 }
 
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
     if (!s) return;
-    from = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, src.width),
-            std::min(from.bottom, src.height)};
+    from = from.Intersect({0, 0, src.width, src.height});
     // Cut the destination to the surface, moving the source with it.
     if (dx < 0) from.left -= dx, dx = 0;
     if (dy < 0) from.top -= dy, dy = 0;
@@ -199,14 +182,6 @@ void SdlBackend::Sleep(std::uint32_t ms) {
 
 // ---------------------------------------------------------------- input
 
-bool SdlBackend::MayTakeEvents() {
-    // What follows the opening of a menu (the keys and clicks that choose in
-    // it) stays in SDL's queue for the menu's own loop. Half a second at
-    // most, should the program not take the menu-bar message.
-    if (menuPending_ >= 0 && Elapsed() - menuPending_ > MenuPatience) menuPending_ = -1;
-    return menuPending_ < 0;
-}
-
 void SdlBackend::Pump(bool idle) {
     SDL_Event e;
     if (idle) {
@@ -217,7 +192,7 @@ void SdlBackend::Pump(bool idle) {
         if (r >= 0 && r < t) t = r;
         if (!MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
-        BlinkCaret();
+        if (BlinkCaret()) PresentAll();
     }
     while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
     RunPadRepeats(Now());
@@ -243,7 +218,7 @@ bool SdlBackend::Wait() {
             PresentAll();
             return true;
         }
-        BlinkCaret();
+        if (BlinkCaret()) PresentAll();
     }
 }
 
@@ -260,8 +235,8 @@ SdlBackend::Win* SdlBackend::FindSdl(Uint32 id) {
 }
 
 SdlBackend::PanelWin* SdlBackend::FindPanel(Uint32 sdlId) {
-    for (PanelWin& p : panels_)
-        if (p.sdlId == sdlId) return &p;
+    for (auto& p : panels_)
+        if (p->sdlId == sdlId) return p.get();
     return nullptr;
 }
 
@@ -335,19 +310,19 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
     for (Win* win : wins_)
         if (!win->gone && X11WindowDestroyed(e, win->sdl)) {
             win->gone = true;
-            return win->w->destroyed ? nullptr : win->w;
+            return ViewOf(win->w).destroyed ? nullptr : win->w;
         }
-    for (PanelWin& p : panels_)
-        if (!p.gone && X11WindowDestroyed(e, p.sdl)) {
-            p.gone = true;
+    for (auto& p : panels_)
+        if (!p->gone && X11WindowDestroyed(e, p->sdl)) {
+            p->gone = true;
             // Its keyboard went nowhere with it; menu tracking may still run
             // before the panel is closed.
-            if (p.parent && Alive(p.parent)) SDL_SetWindowInputFocus(p.parent);
+            if (p->parent && Alive(p->parent)) SDL_SetWindowInputFocus(p->parent);
             ui::Event close;
             close.kind = ui::Event::Close;
-            close.panel = p.id;
+            close.panel = p->id;
             close.time = Now();
-            ui::PanelInput(close);
+            Deliver(close);
             break;
         }
     return nullptr;
@@ -356,8 +331,8 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
 bool SdlBackend::Alive(SDL_Window* sdl) const {
     for (const Win* win : wins_)
         if (win->sdl == sdl) return !win->gone;
-    for (const PanelWin& p : panels_)
-        if (p.sdl == sdl) return !p.gone;
+    for (const auto& p : panels_)
+        if (p->sdl == sdl) return !p->gone;
     return false;
 }
 
@@ -372,92 +347,112 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         // Keys belong to the topmost box or dialog while one is open (its
         // owner takes none), whichever window SDL thinks has the keyboard;
         // without a focused window they go to the main window.
-        if (!panels_.empty()) id = panels_.back().sdlId;
+        if (!panels_.Empty()) id = panels_.Top()->sdlId;
         else if (!id && !wins_.empty()) id = wins_.front()->id;
     }
     if (!id) return;
     ui::Event ev;
     if (FindPanel(id)) {
-        if (Translate(e, id, ev)) ui::PanelInput(ev);
+        if (Translate(e, id, ev)) Deliver(ev);
         return;
     }
     Win* win = FindSdl(id);
-    if (!win || win->w->destroyed) return;
-    Window* w = win->w;
+    if (!win || ViewOf(win->w).destroyed) return;
     switch (e.type) {
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: win->full = true; Present(*win); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
-            Layout(*win);
-            break;
-        // Window actions go through the queue, in order with the input.
-        case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            if (!w->minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (w->minimized && !(SDL_GetWindowFlags(win->sdl) & SDL_WINDOW_MINIMIZED)) {
-                QueueInput({w, MsgUserRestore, 0, 0, 0});
-                // A restored window takes the keyboard (a window manager would
-                // see to that; without one the focus stays nowhere).
-                SDL_SetWindowInputFocus(win->sdl);
-            }
-            win->full = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: {
-            // The lock keys may have changed while another window had the keyboard.
-            win->frame.FocusGained();
-            SDL_Keymod mod = SDL_GetModState();
-            SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
-            break;
-        }
-        default: break;
-        }
-        break;
-    case SDL_KEYDOWN: {
-        // F11 and Alt+Enter are the window's own: fullscreen and back.
-        const SDL_Keysym& k = e.key.keysym;
-        bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-        bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
-        bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
-        if ((k.scancode == SDL_SCANCODE_F11 && alone) || (enter && altOnly)) {
-            if (!e.key.repeat) ToggleFullscreen(*win);
-            // The Alt held for Enter was not pressed alone: its release
-            // opens no menu, whatever becomes of Enter's release meanwhile.
-            win->frame.FocusGained();
-            break;
-        }
+    case SDL_WINDOWEVENT: WindowEvent(*win, e); break;
+    case SDL_KEYDOWN:
+        if (FullscreenKey(*win, e)) break;
         [[fallthrough]];
-    }
     case SDL_KEYUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (!Translate(e, id, ev)) break;
-        if (ev.kind == ui::Event::ButtonDown || ev.kind == ui::Event::ButtonUp || ev.kind == ui::Event::Motion) {
-            // The black around a frame smaller than its window is nobody's:
-            // only a drag that began on the frame goes on there.
-            Size d = win->frame.DeviceSize();
-            bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
-            unsigned bit = 1u << ev.button;
-            if (ev.kind == ui::Event::ButtonDown) {
-                if (outside) break;
-                win->pressed |= bit;
-            } else if (ev.kind == ui::Event::ButtonUp) {
-                bool ours = win->pressed & bit;
-                win->pressed &= ~bit;
-                if (outside && !ours) break;
-            } else {
-                win->pressed &= ev.held;  // releases that menu tracking took
-                if (outside && !win->pressed) break;
-            }
-        }
-        // What follows the menu-bar message waits for the menu's tracking.
-        if (win->frame.Input(ev)) menuPending_ = Elapsed();
+        if (Translate(e, id, ev) && OnFrame(*win, ev)) Deliver(ev);
         break;
     default: break;
+    }
+}
+
+void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
+    Window* w = win.w;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED: Exposed(w); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
+        Layout(win);
+        break;
+    // Window actions go through the queue, in order with the input.
+    case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!ViewOf(w).minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (ViewOf(w).minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
+            QueueInput({w, MsgUserRestore, 0, 0, 0});
+            // A restored window takes the keyboard (a window manager would
+            // see to that; without one the focus stays nowhere).
+            SDL_SetWindowInputFocus(win.sdl);
+        }
+        win.full = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        ui::Event ev;
+        ev.kind = ui::Event::FocusGained;
+        ev.window = w;
+        ev.time = Now();
+        Deliver(ev);
+        // The lock keys may have changed while another window had the keyboard.
+        SDL_Keymod mod = SDL_GetModState();
+        SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool SdlBackend::FullscreenKey(Win& win, const SDL_Event& e) {
+    // F11 and Alt+Enter are the window's own: fullscreen and back.
+    const SDL_Keysym& k = e.key.keysym;
+    bool alone = !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
+    bool altOnly = (k.mod & KMOD_ALT) && !(k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_GUI));
+    if (!(k.scancode == SDL_SCANCODE_F11 && alone) && !(enter && altOnly)) return false;
+    if (!e.key.repeat) ToggleFullscreen(win);
+    // The Alt held for Enter was not pressed alone: its release opens no
+    // menu, whatever becomes of Enter's release meanwhile.
+    ui::Event ev;
+    ev.kind = ui::Event::FocusGained;
+    ev.window = win.w;
+    ev.time = Now();
+    Deliver(ev);
+    return true;
+}
+
+bool SdlBackend::OnFrame(Win& win, const ui::Event& ev) {
+    if (ev.kind != ui::Event::ButtonDown && ev.kind != ui::Event::ButtonUp && ev.kind != ui::Event::Motion)
+        return true;
+    // Only a drag that began on the frame goes on outside it.
+    Size d = win.frame.DeviceSize();
+    bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
+    unsigned bit = 1u << ev.button;
+    if (ev.kind == ui::Event::ButtonDown) {
+        if (outside) return false;
+        win.pressed |= bit;
+        return true;
+    }
+    if (ev.kind == ui::Event::ButtonUp) {
+        bool ours = win.pressed & bit;
+        win.pressed &= ~bit;
+        return !outside || ours;
+    }
+    win.pressed &= ev.held;  // releases that menu tracking took
+    return !outside || win.pressed;
+}
+
+void SdlBackend::Exposed(Window* w) {
+    if (Win* win = Find(w)) {
+        win->full = true;
+        Present(*win);
     }
 }
 
@@ -502,7 +497,7 @@ void SdlBackend::WindowCreated(Window* w) {
     if (wins_.empty()) {
         // The first window starts at the start scale, or smaller until the
         // whole of it fits on the display.
-        Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+        Size one = win->frame.OwnSize();
         SDL_Rect room;
         if (SDL_GetDisplayUsableBounds(0, &room) != 0 && SDL_GetDisplayBounds(0, &room) != 0)
             room = {0, 0, one.cx * startScale_, one.cy * startScale_};
@@ -510,44 +505,45 @@ void SdlBackend::WindowCreated(Window* w) {
     }
     Size size = win->frame.DeviceSize();
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    SDL_Window* sdl = SDL_CreateWindow(w->title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    SDL_Window* sdl = SDL_CreateWindow(ViewOf(w).title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        size.cx, size.cy, flags);
     if (!sdl) {  // the program goes on without a visible window
         delete win;
         return;
     }
     // Smaller than the scale's whole picture it cannot be made.
-    Size least{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
+    Size least = win->frame.OwnSize();
     SDL_SetWindowMinimumSize(sdl, least.cx, least.cy);
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
     wins_.push_back(win);
-    SetIcon(sdl, w);
+    SetIcon(sdl, ViewOf(w).icon);
     WindowChanged(w);
 }
 
 void SdlBackend::WindowChanged(Window* w) {
     Win* win = Find(w);
     if (!win || win->gone) return;
-    if (w->title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, w->title.c_str());
+    const WindowView v = ViewOf(w);
+    if (v.title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, v.title.c_str());
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win->sdl, &cw, &ch);
     Size size = win->frame.DeviceSize();
-    if (!win->userSized && w->normalWidth > 0 && w->normalHeight > 0 && (cw != size.cx || ch != size.cy))
+    if (!win->userSized && v.size.cx > 0 && v.size.cy > 0 && (cw != size.cx || ch != size.cy))
         SDL_SetWindowSize(win->sdl, size.cx, size.cy);
     Uint32 f = SDL_GetWindowFlags(win->sdl);
     // A minimised window is unmapped, so SDL calls it hidden as well.
-    if (w->visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
+    if (v.visible && (f & SDL_WINDOW_HIDDEN) && !(f & SDL_WINDOW_MINIMIZED)) {
         SDL_ShowWindow(win->sdl);
         SDL_RaiseWindow(win->sdl);
         // Without a window manager nobody else gives the new window the keyboard.
         SDL_SetWindowInputFocus(win->sdl);
-    } else if (!w->visible && !(f & SDL_WINDOW_HIDDEN)) {
+    } else if (!v.visible && !(f & SDL_WINDOW_HIDDEN)) {
         SDL_HideWindow(win->sdl);
     }
     f = SDL_GetWindowFlags(win->sdl);
-    if (w->visible && w->minimized && !(f & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(win->sdl);
-    if (w->visible && !w->minimized && (f & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(win->sdl);
+    if (v.visible && v.minimized && !(f & SDL_WINDOW_MINIMIZED)) SDL_MinimizeWindow(win->sdl);
+    if (v.visible && !v.minimized && (f & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(win->sdl);
     win->full = true;
     win->barDirty = true;
     if (dirtySince_ < 0) dirtySince_ = Elapsed();
@@ -556,7 +552,7 @@ void SdlBackend::WindowChanged(Window* w) {
 void SdlBackend::WindowDestroyed(Window* w) {
     Win* win = Find(w);
     if (!win) return;
-    if (caretWindow_ == w) caretWindow_ = nullptr, caretVisible_ = false;
+    ForgetCaret(w);
     wins_.erase(std::remove(wins_.begin(), wins_.end(), win), wins_.end());
     if (win->gone) X11ForgetWindow(win->sdl);
     SDL_DestroyWindow(win->sdl);
@@ -566,31 +562,19 @@ void SdlBackend::WindowDestroyed(Window* w) {
 void SdlBackend::SurfaceChanged(Window* w, const Rect& r0) {
     Win* win = Find(w);
     if (!win) return;
-    Rect r{std::max(r0.left, 0), std::max(r0.top, 0), std::min(r0.right, w->surface.width),
-           std::min(r0.bottom, w->surface.height)};
-    if (Empty(r)) return;
+    const WindowView v = ViewOf(w);
+    Rect r = r0.Intersect({0, 0, v.surface.width, v.surface.height});
+    if (r.Empty()) return;
     double now = Elapsed();
-    if (!win->full) {
-        bool kept = false;
-        for (Rect& d : win->dirty)
-            if (Inside(r, d)) { kept = true; break; }
-        if (!kept) {
-            if (win->dirty.size() >= MaxDirty) {
-                Rect all = r;
-                for (const Rect& d : win->dirty) all = Join(all, d);
-                win->dirty.assign(1, all);
-            } else {
-                win->dirty.push_back(r);
-            }
-        }
-    }
+    if (!win->full) win->dirty.Add(r);
     if (dirtySince_ < 0) dirtySince_ = now;
     else if (now - dirtySince_ >= PresentInterval) PresentAll();
 }
 
 void SdlBackend::Present(Win& win) {
     Window* w = win.w;
-    if (!w->visible || w->minimized || w->destroyed || win.gone) return;
+    const WindowView v = ViewOf(w);
+    if (!v.visible || v.minimized || v.destroyed || win.gone) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
     const int bar = win.frame.BarHeight(), scale = scale_;
@@ -611,32 +595,33 @@ void SdlBackend::Present(Win& win) {
     }
     std::vector<Rect> copy;
     if (win.full) {
-        copy.push_back({0, 0, w->surface.width, w->surface.height});
-    } else if (!win.dirty.empty()) {
+        copy.push_back({0, 0, v.surface.width, v.surface.height});
+    } else if (!win.dirty.Empty()) {
         // Rectangles that mostly fill their bounding box go as that box: one
         // transfer costs less than several.
-        Rect all = win.dirty[0];
+        const std::vector<Rect>& dirty = win.dirty.List();
+        Rect all = win.dirty.Bounds();
         long long sum = 0;
-        for (const Rect& d : win.dirty) all = Join(all, d), sum += Area(d);
-        if (win.dirty.size() == 1 || Area(all) <= 2 * sum) copy.push_back(all);
-        else copy = win.dirty;
+        for (const Rect& d : dirty) sum += Area(d);
+        if (dirty.size() == 1 || Area(all) <= 2 * sum) copy.push_back(all);
+        else copy = dirty;
     }
-    bool caretHere = caretWindow_ == w && caretVisible_;
+    const Rect& caretRect = Caret().rect;
+    bool caretHere = Caret().window == w;
     bool caretTouched = false;
     for (const Rect& r : copy) {
         Rect d = DeviceRect(win, r);
-        CopyScaledToSurface(s, w->surface, r, scale, d.left, d.top);
+        CopyScaledToSurface(s, v.surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
-        if (caretHere && Meet(r, caretRect_)) caretTouched = true;
+        if (caretHere && r.Meets(caretRect)) caretTouched = true;
     }
     if (caretTouched) {
         // Put back the pixels under the caret, then draw it once over them.
-        Rect c{std::max(caretRect_.left, 0), std::max(caretRect_.top, 0),
-               std::min(caretRect_.right, w->surface.width), std::min(caretRect_.bottom, w->surface.height)};
-        if (!Empty(c)) {
+        Rect c = caretRect.Intersect({0, 0, v.surface.width, v.surface.height});
+        if (!c.Empty()) {
             Rect d = DeviceRect(win, c);
-            CopyScaledToSurface(s, w->surface, c, scale, d.left, d.top);
-            if (caretOn_) {
+            CopyScaledToSurface(s, v.surface, c, scale, d.left, d.top);
+            if (Caret().on) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
                 int bpp = s->format->BytesPerPixel;
                 for (int y = std::max(d.top, 0); y < d.bottom && y < s->h; ++y)
@@ -649,14 +634,14 @@ void SdlBackend::Present(Win& win) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(win.sdl, rects.data(), int(rects.size()));
-    win.dirty.clear();
+    win.dirty.Clear();
     win.full = false;
     win.barDirty = false;
 }
 
 Rect SdlBackend::DeviceRect(const Win& win, const Rect& r) const {
     int x = win.ox, y = win.oy + win.frame.BarHeight();
-    return {x + r.left * scale_, y + r.top * scale_, x + r.right * scale_, y + r.bottom * scale_};
+    return r.Scaled(scale_).Offset(x, y);
 }
 
 void SdlBackend::Layout(Win& win) {
@@ -664,9 +649,7 @@ void SdlBackend::Layout(Win& win) {
     SDL_GetWindowSize(win.sdl, &cw, &ch);
     Size now = win.frame.DeviceSize();
     if (cw != now.cx || ch != now.cy) win.userSized = true;
-    Window* w = win.w;
-    Size one{std::max(w->normalWidth, 1), std::max(w->normalHeight, 1) + (w->menu ? ui::MenuBarHeight : 0)};
-    scale_ = FitScale(one, {cw, ch}, MaxScale);
+    scale_ = FitScale(win.frame.OwnSize(), {cw, ch}, MaxScale);
     Size d = win.frame.DeviceSize();
     win.ox = std::max(0, (cw - d.cx) / 2);
     win.oy = std::max(0, (ch - d.cy) / 2);
@@ -704,43 +687,10 @@ void SdlBackend::PresentAll() {
     if (dirtySince_ < 0) return;
     dirtySince_ = -1;
     for (Win* win : wins_)
-        if (win->full || win->barDirty || !win->dirty.empty()) Present(*win);
+        if (win->full || win->barDirty || !win->dirty.Empty()) Present(*win);
 }
 
 // ---------------------------------------------------------------- caret and cursors
-
-void SdlBackend::MarkCaret() {
-    if (caretWindow_ && caretVisible_) SurfaceChanged(caretWindow_, caretRect_);
-}
-
-void SdlBackend::CaretChanged() {
-    const CaretState& c = Caret();
-    bool visible = c.window && c.exists && c.shown > 0 && Find(c.window);
-    Rect r{c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-    bool same = visible == caretVisible_ && c.window == caretWindow_ && r.left == caretRect_.left &&
-                r.top == caretRect_.top && r.right == caretRect_.right && r.bottom == caretRect_.bottom;
-    if (same) return;
-    MarkCaret();  // takes the old caret off
-    caretWindow_ = visible ? c.window : nullptr;
-    caretVisible_ = visible;
-    caretRect_ = r;
-    caretOn_ = true;
-    caretToggle_ = Elapsed() + BlinkTime;
-    MarkCaret();
-}
-
-int SdlBackend::UntilBlink() const {
-    if (!caretVisible_) return -1;
-    return std::max(0, int(caretToggle_ - Elapsed()));
-}
-
-void SdlBackend::BlinkCaret() {
-    if (!caretVisible_ || Elapsed() < caretToggle_) return;
-    caretOn_ = !caretOn_;
-    caretToggle_ = Elapsed() + BlinkTime;
-    MarkCaret();
-    PresentAll();
-}
 
 void SdlBackend::CursorChanged(CursorShape shape) {
     static constexpr SDL_SystemCursor Map[] = {
@@ -781,7 +731,7 @@ ui::Frame* SdlBackend::FrameOf(Window* w) {
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     Win* win = Find(w);
     if (!win || win->gone) return;
-    menuPending_ = -1;  // the menu's tracking has the events now
+    MenuTaken();
     if (!image) {
         win->full = true;
         if (dirtySince_ < 0) dirtySince_ = Elapsed();
@@ -801,7 +751,7 @@ void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
 // ---------------------------------------------------------------- panels
 
 SDL_Window* SdlBackend::ParentOf(Window* owner) {
-    if (!panels_.empty()) return panels_.back().sdl;
+    if (!panels_.Empty()) return panels_.Top()->sdl;
     Win* win = Find(owner ? owner : MainWindowOf());
     if (!win) win = Find(MainWindowOf());
     return win ? win->sdl : nullptr;
@@ -819,13 +769,11 @@ int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool ty
     }
     SDL_Window* sdl = SDL_CreateWindow(caption, x, y, size.cx, size.cy, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
     if (!sdl) return 0;
-    PanelWin p;
-    p.id = ++lastPanel_;
+    PanelWin& p = panels_.Open();
     p.sdl = sdl;
     p.sdlId = SDL_GetWindowID(sdl);
     p.parent = parent;
     if (parent) SDL_SetWindowModalFor(sdl, parent);
-    panels_.push_back(p);
     SDL_ShowWindow(sdl);
     SDL_RaiseWindow(sdl);
     SDL_SetWindowInputFocus(sdl);
@@ -834,33 +782,29 @@ int SdlBackend::OpenPanel(Window* owner, const char* caption, Size size, bool ty
 }
 
 void SdlBackend::ShowPanel(int panel, const Bitmap& pixels) {
-    for (PanelWin& p : panels_)
-        if (p.id == panel && !p.gone) {
-            SDL_Surface* s = SDL_GetWindowSurface(p.sdl);
-            if (!s) return;
-            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            CopyToSurface(s, pixels, {0, 0, pixels.width, pixels.height}, 0, 0);
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-            SDL_UpdateWindowSurface(p.sdl);
-            return;
-        }
+    PanelWin* p = panels_.Find(panel);
+    if (!p || p->gone) return;
+    SDL_Surface* s = SDL_GetWindowSurface(p->sdl);
+    if (!s) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    CopyToSurface(s, pixels, {0, 0, pixels.width, pixels.height}, 0, 0);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(p->sdl);
 }
 
 void SdlBackend::ClosePanel(int panel) {
-    auto it = std::find_if(panels_.begin(), panels_.end(), [&](const PanelWin& p) { return p.id == panel; });
-    if (it == panels_.end()) return;
-    PanelWin p = *it;
-    panels_.erase(it);
+    std::unique_ptr<PanelWin> p = panels_.Close(panel);
+    if (!p) return;
     // The keyboard goes back to the parent before this window goes: without
     // a window manager, the focus of a destroyed window would go nowhere.
     // (The parent may have gone before it: the program's end from a box.)
-    if (p.parent && Alive(p.parent)) {
-        SDL_RaiseWindow(p.parent);
-        SDL_SetWindowInputFocus(p.parent);
+    if (p->parent && Alive(p->parent)) {
+        SDL_RaiseWindow(p->parent);
+        SDL_SetWindowInputFocus(p->parent);
     }
-    if (p.gone) X11ForgetWindow(p.sdl);
-    SDL_DestroyWindow(p.sdl);
-    if (panels_.empty()) SDL_StopTextInput();
+    if (p->gone) X11ForgetWindow(p->sdl);
+    SDL_DestroyWindow(p->sdl);
+    if (panels_.Empty()) SDL_StopTextInput();
 }
 
 // ---------------------------------------------------------------- sound, end
@@ -880,7 +824,6 @@ void SdlBackend::Shutdown() {
     // SDL_Quit is left out on purpose: the process ends right after this,
     // and SDL_Quit would unload the libraries SDL opened at run time, after
     // which the leak checker can no longer tell whose their allocations were.
-    videoStarted_ = false;
 }
 
 }  // namespace plat::sdl

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "backend.h"
+#include "screen/screen_backend.h"
 #include "ui/ui.h"
 
 #include <SDL.h>
@@ -32,13 +33,13 @@ bool X11HasWindowManager();
 // the keypad gives the navigation keys.
 int VirtualKeyOf(SDL_Scancode sc, bool numLock);
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public screen::ScreenBackend {
 public:
     struct Win {
         Window* w = nullptr;
         SDL_Window* sdl = nullptr;
         Uint32 id = 0;
-        std::vector<Rect> dirty;  // client rectangles not yet presented
+        screen::DirtyRects dirty{16};  // client rectangles not yet presented
         bool full = true;         // present everything (bar included)
         bool barDirty = true;
         // Where the frame (bar and client area, DeviceSize) sits in the SDL
@@ -75,7 +76,6 @@ public:
     void WindowChanged(Window* w) override;
     void WindowDestroyed(Window* w) override;
     void SurfaceChanged(Window* w, const Rect& r) override;
-    void CaretChanged() override;
     void CursorChanged(CursorShape shape) override;
     void PlayWave(const WaveData* wave) override;
     void Shutdown() override;
@@ -112,33 +112,30 @@ private:
     SDL_Window* ParentOf(Window* owner);
     // Milliseconds since start, for the layer's own intervals.
     double Elapsed() const;
-
-    bool MayTakeEvents();
+    double Clock() override { return Elapsed(); }
+    bool Shows(Window* w) override { return Find(w) != nullptr; }
+    void MarkClient(Window* w, const Rect& r) override { SurfaceChanged(w, r); }
+    void Exposed(Window* w) override;
+    // Carries out what SDL tells of a window: shown, moved, resized, closed.
+    void WindowEvent(Win& win, const SDL_Event& e);
+    // F11 and Alt+Enter: true when the key was one of them.
+    bool FullscreenKey(Win& win, const SDL_Event& e);
+    // Mouse events on the black around a frame smaller than its window are
+    // nobody's: false for those.
+    bool OnFrame(Win& win, const ui::Event& ev);
     // The scale and place of a window's frame after its size changed: the
     // largest whole factor that fits, centred.
     void Layout(Win& win);
     void ToggleFullscreen(Win& win);
     // The client rectangle r of `win` in the SDL window's pixels.
     Rect DeviceRect(const Win& win, const Rect& r) const;
-    void BlinkCaret();
-    int UntilBlink() const;  // ms until the caret blinks, -1 none
-    void MarkCaret();
 
     Settings settings_;
     std::chrono::steady_clock::time_point start_;
     std::vector<Win*> wins_;
-    std::vector<PanelWin> panels_;  // the topmost last
-    int lastPanel_ = 0;
+    screen::PanelStack<PanelWin> panels_;
     double dirtySince_ = -1;  // when the oldest change not yet presented was made
-    // The caret as last drawn: its window, client rectangle and blink phase.
-    Window* caretWindow_ = nullptr;
-    Rect caretRect_;
-    bool caretVisible_ = false;
-    bool caretOn_ = false;  // in the shown phase of its blink
-    double caretToggle_ = 0;  // when the blink phase changes next
     SDL_Cursor* cursors_[11] = {};
-    bool videoStarted_ = false;
-    double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
     int startScale_ = 1;  // PLAT_SCALE, or the display's density over 96
     int scale_ = 1;       // the windows' scale now
 };

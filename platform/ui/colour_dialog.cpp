@@ -25,7 +25,7 @@ constexpr int SwatchX = 10, BasicY = 26, CustomY = 182, PitchX = 26, PitchY = 22
 
 class ColourPicker : public Dialog {
 public:
-    ColourPicker(Colour start, Colour* custom) : custom_(custom) { rgb_ = RgbOf(start); }
+    ColourPicker(Colour start, Colour* custom) : custom_(custom) { rgb_ = PixelOf(start); }
 
     Answer Ask(Window* owner) {
         Add(MakeLabel({10, 6, 220, 22}, "&Basic colours:"));
@@ -64,7 +64,7 @@ private:
         }
         for (int i = 0; i < 16; ++i) {
             Rect r = Swatch(CustomY, i);
-            painter.Fill(r, RgbOf(custom_[i]));
+            painter.Fill(r, PixelOf(custom_[i]));
             painter.Sunken(r);
             if (i == slot_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
         }
@@ -88,7 +88,7 @@ private:
             if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
                 slot_ = i;
                 basic_ = -1;
-                rgb_ = RgbOf(custom_[i]);
+                rgb_ = PixelOf(custom_[i]);
                 Fields();
                 if (clicks >= 2) OnCommand(IdOk);
                 return true;
@@ -104,7 +104,7 @@ private:
     }
     void OnCommand(int id) override {
         if (id == 10) {
-            custom_[slot_] = ColourOfRgb(rgb_);
+            custom_[slot_] = ColourOfPixel(rgb_);
             slot_ = (slot_ + 1) % 16;
             return;
         }
@@ -133,7 +133,7 @@ namespace plat {
 Answer Backend::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
     ui::ColourPicker p(colour, custom);
     Answer a = p.Ask(owner);
-    if (a == Answer::Ok) colour = ui::ColourOfRgb(p.rgb_);
+    if (a == Answer::Ok) colour = ColourOfPixel(p.rgb_);
     return a;
 }
 

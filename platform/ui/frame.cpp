@@ -33,6 +33,9 @@ bool QueueMenuBar(Window* w, std::uintptr_t how, std::uint32_t time) {
 
 int Frame::Scale() const { return TheBackend().Scale(); }
 int Frame::BarHeight() const { return w_->menu ? MenuBarHeight * Scale() : 0; }
+Size Frame::OwnSize() const {
+    return {std::max(w_->normalWidth, 1), std::max(w_->normalHeight, 1) + (w_->menu ? MenuBarHeight : 0)};
+}
 Size Frame::DeviceSize() const {
     return {std::max(w_->normalWidth, 1) * Scale(), std::max(w_->normalHeight, 1) * Scale() + BarHeight()};
 }

@@ -328,65 +328,76 @@ private:
     }
 
     void Key(const Event& k) {
-        int n = int(menu_.items.size());
         int code = k.vk;
         switch (code) {
-        case vk::Escape:
-            if (levels_.size() > 1) levels_.pop_back();
-            else if (open_) levels_.clear(), open_ = false;
-            else end_ = true;
-            return;
+        case vk::Escape: Back(); return;
         case vk::Menu: case vk::F1 + 9:
             if (!k.repeat) end_ = true;
             return;
-        case vk::Left:
-            if (levels_.size() > 1) levels_.pop_back();
-            else if (open_) Open((title_ + n - 1) % n, true);
-            else title_ = (title_ + n - 1) % n;
-            return;
-        case vk::Right:
-            if (!levels_.empty()) {
-                Level& l = levels_.back();
-                if (l.sel >= 0 && l.menu->items[std::size_t(l.sel)].popup) {
-                    OpenSub(levels_.size() - 1, true);
-                    return;
-                }
-            }
-            if (open_) Open((title_ + 1) % n, true);
-            else title_ = (title_ + 1) % n;
-            return;
-        case vk::Up:
-        case vk::Down: {
-            int step = code == vk::Down ? 1 : -1;
-            if (!open_) {
-                Open(title_, true);
-                if (!open_) Command();
-                return;
-            }
-            Level& l = levels_.back();
-            l.sel = NextItem(*l.menu, l.sel, step);
-            return;
-        }
+        case vk::Left: Left(); return;
+        case vk::Right: Right(); return;
+        case vk::Up: UpDown(-1); return;
+        case vk::Down: UpDown(1); return;
         case vk::Return:
         case vk::Space:
-            if (!open_) {
-                Open(title_, true);
-                if (!open_) Command();
-            } else {
-                Activate();
-            }
+            if (!open_) OpenByKey(title_);
+            else Activate();
             return;
         default: break;
         }
         int ch = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9)
                      ? std::tolower(code) : 0;
-        if (!ch) return;
+        if (ch) Mnemonic(ch);
+    }
+
+    // Escape: one level back, then the bar without an open menu, then out.
+    void Back() {
+        if (levels_.size() > 1) levels_.pop_back();
+        else if (open_) levels_.clear(), open_ = false;
+        else end_ = true;
+    }
+
+    void Left() {
+        int n = int(menu_.items.size());
+        if (levels_.size() > 1) levels_.pop_back();
+        else if (open_) Open((title_ + n - 1) % n, true);
+        else title_ = (title_ + n - 1) % n;
+    }
+
+    // Into the selected item's submenu, else the next title.
+    void Right() {
+        if (!levels_.empty()) {
+            Level& l = levels_.back();
+            if (l.sel >= 0 && l.menu->items[std::size_t(l.sel)].popup) {
+                OpenSub(levels_.size() - 1, true);
+                return;
+            }
+        }
+        int n = int(menu_.items.size());
+        if (open_) Open((title_ + 1) % n, true);
+        else title_ = (title_ + 1) % n;
+    }
+
+    void UpDown(int step) {
+        if (!open_) {
+            OpenByKey(title_);
+            return;
+        }
+        Level& l = levels_.back();
+        l.sel = NextItem(*l.menu, l.sel, step);
+    }
+
+    // Opens title t's menu from the keyboard; a title without one is chosen.
+    void OpenByKey(int t) {
+        Open(t, true);
+        if (!open_) Command();
+    }
+
+    // The title, or in the open menu the item, whose mnemonic is ch.
+    void Mnemonic(int ch) {
         if (!open_) {
             int t = MenuTitleByMnemonic(menu_, ch);
-            if (t >= 0) {
-                Open(t, true);
-                if (!open_) Command();
-            }
+            if (t >= 0) OpenByKey(t);
             return;
         }
         Level& l = levels_.back();

@@ -21,15 +21,6 @@ Dc* ScreenInfo() {
     return dc;
 }
 
-Rect Cut(Rect r, int w, int h) {
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, w);
-    r.bottom = std::min(r.bottom, h);
-    return r;
-}
-
-Rect Scaled(Rect r, int s) { return {r.left * s, r.top * s, r.right * s, r.bottom * s}; }
 int Up(int device, int scale) { return (device + scale - 1) / scale; }  // device to own pixels
 
 }  // namespace
@@ -86,6 +77,21 @@ void Painter::Resize(int width, int height, int scale) {
     bmp_ = b;
     width_ = width, height_ = height, scale_ = scale;
     SetBkMode(dc_, BkTransparent);
+    state_ = {{}, {0, 0, b ? b->width : 0, b ? b->height : 0}};
+    saved_.clear();
+    SelectClipRect(dc_, nullptr);
+}
+
+void Painter::Translate(int dx, int dy) { state_.origin = {state_.origin.x + dx, state_.origin.y + dy}; }
+
+void Painter::Clip(Rect r) { state_.clip = state_.clip.Intersect(Device(r)); }
+
+void Painter::Save() { saved_.push_back(state_); }
+
+void Painter::Restore() {
+    if (saved_.empty()) return;
+    state_ = saved_.back();
+    saved_.pop_back();
 }
 
 void Painter::Ready() {
@@ -94,11 +100,11 @@ void Painter::Ready() {
 
 void Painter::FillDevice(Rect r, std::uint32_t rgb) {
     if (!bmp_) return;
-    r = Cut(r, bmp_->width, bmp_->height);
+    r = r.Intersect(state_.clip);
     for (int y = r.top; y < r.bottom; ++y) std::fill(bmp_->Row(y) + r.left, bmp_->Row(y) + r.right, rgb);
 }
 
-void Painter::Fill(Rect r, std::uint32_t rgb) { FillDevice(Scaled(r, scale_), rgb); }
+void Painter::Fill(Rect r, std::uint32_t rgb) { FillDevice(Device(r), rgb); }
 void Painter::HLine(int x0, int x1, int y, std::uint32_t rgb) { Fill({x0, y, x1, y + 1}, rgb); }
 void Painter::VLine(int x, int y0, int y1, std::uint32_t rgb) { Fill({x, y0, x + 1, y1}, rgb); }
 
@@ -148,7 +154,7 @@ void Painter::Sunken(Rect r) {
 
 void Painter::Shade(Rect r) {
     if (!bmp_) return;
-    r = Cut(Scaled(r, scale_), bmp_->width, bmp_->height);
+    r = Device(r).Intersect(state_.clip);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) bmp_->Row(y)[x] = (bmp_->Row(y)[x] >> 1) & 0x7F7F7F;
 }
@@ -172,11 +178,13 @@ void Painter::Text(int x, int y, std::string_view s, std::uint32_t rgb, Font* fo
     if (!dc_) return;
     Font* f = font ? font : UiFont(scale_);
     SelectFont(dc_, f);
-    SetTextColour(dc_, ColourOfRgb(rgb));
+    SetTextColour(dc_, ColourOfPixel(rgb));
     SetBkMode(dc_, BkTransparent);
     Label l = mnemonic ? ParseLabel(s) : Label{std::string(s), -1};
-    int dx = x * scale_, dy = y * scale_;
+    int dx = (x + state_.origin.x) * scale_, dy = (y + state_.origin.y) * scale_;
+    SelectClipRect(dc_, &state_.clip);
     TextOut(dc_, dx, dy, l.shown.data(), int(l.shown.size()));
+    SelectClipRect(dc_, nullptr);
     if (l.mnemonic >= 0) {
         TextMetrics tm;
         GetTextMetrics(dc_, tm);
@@ -194,32 +202,24 @@ void Painter::TextCentred(Rect r, std::string_view s, std::uint32_t rgb, Font* f
 }
 
 void Painter::Put(const Painter& src, int x, int y) {
-    if (src.bmp_) CopyDevice(*src.bmp_, {0, 0, src.bmp_->width, src.bmp_->height}, x * scale_, y * scale_, 1);
+    if (src.bmp_) CopyDevice(*src.bmp_, {0, 0, src.bmp_->width, src.bmp_->height}, x, y, 1);
 }
 
 void Painter::Enlarge(const Bitmap& src, Rect from, int dx, int dy) {
-    CopyDevice(src, from, dx * scale_, dy * scale_, scale_);
+    CopyDevice(src, from, dx, dy, scale_);
 }
 
-void Painter::CopyDevice(const Bitmap& src, Rect from, int dx, int dy, int k) {
-    if (!bmp_) return;
-    from = Cut(from, src.width, src.height);
-    if (from.right <= from.left || from.bottom <= from.top) return;
-    Rect to = Cut({dx, dy, dx + (from.right - from.left) * k, dy + (from.bottom - from.top) * k},
-                  bmp_->width, bmp_->height);
-    for (int y = to.top; y < to.bottom; ++y) {
-        const std::uint32_t* s = src.px.data() + std::size_t(from.top + (y - dy) / k) * std::size_t(src.width);
-        std::uint32_t* d = bmp_->Row(y);
-        if (k == 1) {
-            std::copy(s + from.left + (to.left - dx), s + from.left + (to.right - dx), d + to.left);
-            continue;
-        }
-        for (int x = to.left; x < to.right; ++x) d[x] = s[from.left + (x - dx) / k];
-    }
+void Painter::CopyDevice(const Bitmap& src, Rect from, int x, int y, int k) {
+    if (!bmp_ || state_.clip.Empty()) return;
+    // Into the clip: the destination starts at its top-left corner.
+    const Rect& c = state_.clip;
+    Rect to = Device({x, y, x, y});
+    std::uint32_t* at = bmp_->px.data() + std::size_t(c.top) * std::size_t(bmp_->width) + std::size_t(c.left);
+    plat::Enlarge(src, from, k, at, bmp_->width * 4, c.Width(), c.Height(), to.left - c.left, to.top - c.top);
 }
 
 void Painter::Blend(int x, int y, std::uint32_t rgb, double cover) {
-    if (!bmp_ || x < 0 || y < 0 || x >= bmp_->width || y >= bmp_->height || cover <= 0) return;
+    if (!bmp_ || !state_.clip.Contains(Point{x, y}) || cover <= 0) return;
     std::uint32_t& p = bmp_->Row(y)[x];
     auto mix = [&](int shift) {
         double a = (p >> shift & 0xFF), b = (rgb >> shift & 0xFF);
@@ -230,7 +230,7 @@ void Painter::Blend(int x, int y, std::uint32_t rgb, double cover) {
 
 void Painter::Disc(double cx, double cy, double r, std::uint32_t rgb) {
     const double s = scale_;
-    cx *= s, cy *= s, r *= s;
+    cx = (cx + state_.origin.x) * s, cy = (cy + state_.origin.y) * s, r *= s;
     for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
         for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
             int in = 0;
@@ -245,8 +245,9 @@ void Painter::Disc(double cx, double cy, double r, std::uint32_t rgb) {
 
 void Painter::Triangle(double x0, double y0, double x1, double y1, double x2, double y2,
                       std::uint32_t rgb) {
-    const double s = scale_;
-    x0 *= s, y0 *= s, x1 *= s, y1 *= s, x2 *= s, y2 *= s;
+    const double s = scale_, ox = state_.origin.x, oy = state_.origin.y;
+    x0 = (x0 + ox) * s, y0 = (y0 + oy) * s, x1 = (x1 + ox) * s, y1 = (y1 + oy) * s, x2 = (x2 + ox) * s,
+    y2 = (y2 + oy) * s;
     auto side = [](double ax, double ay, double bx, double by, double px, double py) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     };

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::ui {
 
@@ -24,11 +25,6 @@ constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Da
                         Field = 0xFFFFFF, Grey = 0x808080, FaceLight = 0xDFDFDF;
 }
 
-// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB).
-constexpr std::uint32_t RgbOf(Colour c) {
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
-constexpr Colour ColourOfRgb(std::uint32_t rgb) { return RgbOf(rgb); }
 
 // A label with its '&' mnemonic: the text shown and the index of the
 // underlined character (-1: none). "&&" shows one '&'.
@@ -56,6 +52,15 @@ public:
     int Height() const { return height_; }
     int Scale() const { return scale_; }
     Bitmap* Pixels() const { return bmp_; }
+
+    // Where drawing goes, in the layer's pixels: Translate moves the origin
+    // of what is drawn after it, Clip keeps it inside r (in the coordinates
+    // of now, narrowing any clip already set), Save and Restore keep and
+    // bring back both. Resize starts again at the top-left, unclipped.
+    void Translate(int dx, int dy);
+    void Clip(Rect r);
+    void Save();
+    void Restore();
 
     void Fill(Rect r, std::uint32_t rgb);
     void Frame(Rect r, std::uint32_t rgb);
@@ -91,15 +96,24 @@ public:
                   std::uint32_t rgb);
 
 private:
+    struct State {
+        Point origin;  // the layer's pixels
+        Rect clip;     // device pixels, inside the bitmap
+    };
+    // r of the layer's pixels, translated, in device pixels.
+    Rect Device(Rect r) const { return r.Offset(state_.origin.x, state_.origin.y).Scaled(scale_); }
     void FillDevice(Rect r, std::uint32_t rgb);
-    // `from` of `src` to device (dx, dy), each pixel k x k times.
-    void CopyDevice(const Bitmap& src, Rect from, int dx, int dy, int k);
+    // `from` of device pixels `src`, each k x k times, its top-left at (x, y)
+    // of the layer's pixels.
+    void CopyDevice(const Bitmap& src, Rect from, int x, int y, int k);
     void Blend(int x, int y, std::uint32_t rgb, double cover);
     void Ready();  // a context for measuring even before the first Resize
     Dc* dc_ = nullptr;
     Bitmap* bmp_ = nullptr;
     Bitmap* old_ = nullptr;
     int width_ = 0, height_ = 0, scale_ = 1;
+    State state_;
+    std::vector<State> saved_;
 };
 
 }  // namespace plat::ui

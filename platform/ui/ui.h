@@ -25,7 +25,7 @@ enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
 // One input event of a frame or a panel, as any backend can give it.
 struct Event {
     enum Kind { None, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Motion, Wheel, Close, Expose,
-                FocusLost, Minimized } kind = None;
+                FocusLost, FocusGained, Minimized } kind = None;
     Window* window = nullptr;  // the frame's window, or
     int panel = 0;             // the panel's number (0: not a panel)
     std::uint32_t time = 0;    // the backend's Now()
@@ -56,10 +56,10 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    Window* Owner() const { return w_; }
     int Scale() const;
     int BarHeight() const;  // device pixels; 0 without a menu
     Size DeviceSize() const;  // bar and client area
+    Size OwnSize() const;     // the same in the layer's own pixels (at scale 1)
     // The menu bar's pixels, DeviceSize().cx x BarHeight(), drawn anew.
     const Bitmap& Bar();
 

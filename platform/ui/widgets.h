@@ -91,7 +91,22 @@ protected:
     void OnEvent(const Event& e) override;
 
 private:
+    static int VisibleRows(const Control& list);
     void DrawControl(int index);
+    void DrawLabel(const Control& c, const Rect& r);
+    void DrawButton(const Control& c, const Rect& r, bool focused, bool down);
+    void DrawEdit(const Control& c, const Rect& r, bool focused);
+    void DrawCheck(const Control& c, const Rect& r, bool focused);
+    void DrawList(const Control& c, const Rect& r, bool focused);
+    Control* Focused();
+    void OnKey(const Event& e);
+    void MoveFocus(bool back);  // Tab, Shift+Tab
+    void Enter();               // the focused list or button, else the default button
+    bool ListKey(int vk);       // the arrows, Page Up and Down, Home and End in a list
+    void OnText(const Event& e);
+    void OnPress(int x, int y, int clicks);
+    void OnRelease();
+    void OnWheel(int steps);
     int At(int x, int y) const;
     bool Focusable(int index) const;
     void Mnemonic(int ch);

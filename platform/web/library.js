@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
     events: [],        // see listen()
     numLock: true,
     wake: null,        // ends plat_web_wait early
-    panels: 0,         // boxes and dialogs open (they take Tab)
+    panels: false,     // a box or dialog is open (it takes Tab)
     pointer: null,     // the pointer pressed on the canvas
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
@@ -486,7 +486,7 @@ mergeInto(LibraryManager.library, {
   plat_web_text_entry: function(on) { PlatTouch.entry(!!on); },
 
   plat_web_panels__deps: ['$PlatWeb'],
-  plat_web_panels: function(open) { PlatWeb.panels = open; },
+  plat_web_panels: function(open) { PlatWeb.panels = !!open; },
 
   // Puts the rectangle (x, y, w, h) of the RGBA picture at `pixels` (the
   // canvas's size) on the canvas.

@@ -23,12 +23,14 @@
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
 //
-// Depends on: library.js (the browser side), emscripten, the core's queue
-// and windows (backend.h), ui/. Does not: draw any widget but the panels'
-// caption strips, or keep files.
+// Depends on: library.js (the browser side), clock.js (the program's time),
+// emscripten, the core's queue and windows (backend.h), ui/. Does not: draw
+// any widget but the panels' caption strips, or keep files.
 #include "backend.h"
 #include "controller.h"
 #include "picture_fit.h"
+#include "registry/backends.h"
+#include "screen/screen_backend.h"
 #include "ui/ui.h"
 
 #include <emscripten.h>
@@ -47,6 +49,7 @@ void plat_web_present(const void* rgba, int x, int y, int w, int h);
 int plat_web_next_event(int* out);
 void plat_web_wait(int ms);
 double plat_web_now();
+double plat_web_play_time();
 void plat_web_set_title(const char* text);
 void plat_web_set_cursor(int shape);
 void plat_web_play(const void* samples, int size, int rate, int channels, int bits);
@@ -63,8 +66,6 @@ namespace {
 // page about as often as the browser paints.
 constexpr int IdleWait = 16;
 constexpr double SpinYield = 12;     // ms: the longest the program runs without yielding (under a frame)
-constexpr double BlinkTime = 530;    // ms: each phase of the caret's blink
-constexpr double MenuPatience = 500; // ms: events wait for a menu that is about to open
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
 
 // What library.js queues (the first number of each event).
@@ -77,15 +78,6 @@ enum EventKind {
     Typed,      // a character of the page's text field: [kind, 0, character]
 };
 
-Rect Join(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // 0x00RRGGBB to the canvas's bytes R, G, B, A.
 inline std::uint32_t Rgba(std::uint32_t p) { return 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
 
@@ -97,16 +89,18 @@ std::string Utf8(unsigned c) {
     return s;
 }
 
-class WebBackend final : public Backend {
+class WebBackend final : public screen::ScreenBackend {
 public:
-    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_now()) {}
+    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {}
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
+    const char* SystemName() override { return "WebAssembly"; }
     int Scale() override { return scale_; }
 
     // ---------------------------------------------------------------- clock
 
-    std::uint64_t Now() override { return std::uint64_t(plat_web_now() - start_); }
+    // The program's time stands still while the page is hidden (clock.js).
+    std::uint64_t Now() override { return std::uint64_t(plat_web_play_time() - start_); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.
@@ -126,7 +120,7 @@ public:
     void Pump(bool idle) override {
         TakeEvents();
         if (!idle) return;
-        Blink();
+        BlinkCaret();
         Yield(MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
         TakeEvents();
     }
@@ -135,8 +129,8 @@ public:
         for (;;) {
             TakeEvents();
             if (MessageWaiting() || !MayTakeEvents()) return true;
-            Blink();
-            Yield(UntilRepeat(caret_ ? int(BlinkTime / 4) : 1000));
+            BlinkCaret();
+            Yield(UntilRepeat(Caret().window ? int(screen::BlinkTime / 4) : 1000));
         }
     }
 
@@ -162,7 +156,7 @@ public:
     }
     void WindowChanged(Window* w) override {
         if (w != main_) return;
-        plat_web_set_title(w->title.c_str());
+        plat_web_set_title(ViewOf(w).title.c_str());
         Layout();
     }
     void WindowDestroyed(Window* w) override {
@@ -173,23 +167,13 @@ public:
     void SurfaceChanged(Window* w, const Rect& r) override {
         if (w == main_) MarkClient(r);
     }
-    void CaretChanged() override {
-        const CaretState& c = Caret();
-        bool shown = main_ && c.window == main_ && c.exists && c.shown > 0;
-        if (caret_) MarkClient(caretRect_);
-        caret_ = shown;
-        caretRect_ = {c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-        caretOn_ = true;
-        caretToggle_ = plat_web_now() + BlinkTime;
-        if (caret_) MarkClient(caretRect_);
-    }
     void CursorChanged(CursorShape shape) override { plat_web_set_cursor(int(shape)); }
 
     ui::Frame* FrameOf(Window* w) override { return w && w == main_ ? frame_.get() : nullptr; }
 
     void ShowFrame(Window* w, const Bitmap* image) override {
         if (w != main_) return;
-        menuPending_ = -1;  // the menu's tracking has the events now
+        MenuTaken();
         tracking_ = image;
         MarkAll();
         Present();
@@ -197,7 +181,7 @@ public:
 
     void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
         if (w != main_) return;
-        menuPending_ = -1;
+        MenuTaken();
         if (tracking_ != &image) MarkAll();
         tracking_ = &image;
         Mark(changed);
@@ -207,28 +191,25 @@ public:
     // ---------------------------------------------------------------- panels
 
     int OpenPanel(Window*, const char* caption, Size size, bool) override {
-        auto p = std::make_unique<Panel>();
-        p->id = ++lastPanel_;
-        p->caption = caption ? caption : "";
-        p->size = size;
-        panels_.push_back(std::move(p));
-        plat_web_panels(int(panels_.size()));
+        Panel& p = panels_.Open();
+        p.caption = caption ? caption : "";
+        p.size = size;
+        plat_web_panels(!panels_.Empty());
         PlacePanels();
-        return lastPanel_;
+        return p.id;
     }
     void ShowPanel(int id, const Bitmap& pixels) override {
-        if (Panel* p = FindPanel(id)) {
+        if (Panel* p = panels_.Find(id)) {
             p->pixels = pixels;
             Mark(p->outer);
             Present();
         }
     }
     void ClosePanel(int id) override {
-        auto it = std::find_if(panels_.begin(), panels_.end(), [&](const auto& p) { return p->id == id; });
-        if (it == panels_.end()) return;
-        Mark((*it)->outer);
-        panels_.erase(it);
-        plat_web_panels(int(panels_.size()));
+        std::unique_ptr<Panel> p = panels_.Close(id);
+        if (!p) return;
+        plat_web_panels(!panels_.Empty());
+        Mark(p->outer);
         Present();
     }
 
@@ -302,25 +283,25 @@ private:
 
     // Queues the held buttons' repeats that are due; `ms` cut to the next.
     int UntilRepeat(int ms) {
-        int next = RunPadRepeats(Now());
+        int next = RunPadRepeats(std::uint32_t(Now()));
         return next < 0 ? ms : std::clamp(next, 1, ms);
     }
 
-    bool MayTakeEvents() {
-        // What follows the opening of a menu waits for the menu's tracking.
-        if (menuPending_ >= 0 && plat_web_now() - menuPending_ > MenuPatience) menuPending_ = -1;
-        return menuPending_ < 0;
+    double Clock() override { return plat_web_now(); }
+    bool Shows(Window* w) override { return main_ && w == main_; }
+    void MarkClient(Window* w, const Rect& r) override {
+        if (w == main_) MarkClient(r);
     }
+    void Exposed(Window*) override { MarkAll(); }
 
     // ---------------------------------------------------------------- canvas
 
     void Layout() {
         if (!main_ || !frame_) return;
-        int w = std::max(main_->normalWidth, 1), h = std::max(main_->normalHeight, 1);
-        int bar = main_->menu ? ui::MenuBarHeight : 0;
+        Size one = frame_->OwnSize();
         double room[4];
         plat_web_room(room);
-        PictureFit fit = FitPicture({w, h + bar}, {room[0], room[1], room[2], room[3] != 0});
+        PictureFit fit = FitPicture(one, {room[0], room[1], room[2], room[3] != 0});
         scale_ = std::clamp(fit.factor, 1, MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
@@ -360,20 +341,18 @@ private:
     }
 
     void Mark(const Rect& r) {
-        Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_)};
-        if (Empty(c)) return;
-        dirty_ = Empty(dirty_) ? c : Join(dirty_, c);
+        dirty_ = dirty_.Union(r.Intersect({0, 0, width_, height_}));
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
         int k = scale_, bar = frame_ ? frame_->BarHeight() : 0;
-        Mark({r.left * k, r.top * k + bar, r.right * k, r.bottom * k + bar});
+        Mark(r.Scaled(k).Offset(0, bar));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
     // menu's tracking image), the caret, then the panels over them.
     void Present() {
-        if (!main_ || !frame_ || Empty(dirty_) || rgba_.empty()) return;
+        if (!main_ || !frame_ || dirty_.Empty() || rgba_.empty()) return;
         Rect d = dirty_;
         dirty_ = {};
         const int k = scale_, bar = frame_->BarHeight();
@@ -381,37 +360,31 @@ private:
             CopyDevice(*tracking_, d, 0, 0);
         } else {
             if (bar && d.top < bar) CopyDevice(frame_->Bar(), {d.left, d.top, d.right, std::min(d.bottom, bar)}, 0, 0);
-            const Bitmap& s = main_->surface;
+            const Bitmap& s = ViewOf(main_).surface;
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect caret{};
-                if (caret_ && caretOn_) caret = caretRect_;
-                for (int y = c.top; y < c.bottom; ++y) {
-                    const std::uint32_t* src = s.px.data() + std::size_t(y) * std::size_t(s.width);
-                    bool caretRow = y >= caret.top && y < caret.bottom;
-                    std::uint32_t* row = Row(bar + y * k);
-                    for (int x = c.left; x < c.right; ++x) {
-                        std::uint32_t p = src[x];
-                        if (caretRow && x >= caret.left && x < caret.right) p ^= 0xFFFFFFu;
-                        std::fill_n(row + std::size_t(x) * std::size_t(k), k, Rgba(p));
-                    }
-                    for (int r = 1; r < k; ++r)
-                        std::memcpy(Row(bar + y * k + r) + std::size_t(c.left) * std::size_t(k),
-                                    row + std::size_t(c.left) * std::size_t(k),
-                                    std::size_t(c.right - c.left) * std::size_t(k) * sizeof(std::uint32_t));
-                }
-                d = Join(d, {c.left * k, bar + c.top * k, c.right * k, bar + c.bottom * k});
+                Rect shown = c.Scaled(k).Offset(0, bar);
+                Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
+                if (Caret().window && Caret().on) ForEach(Caret().rect.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
+                d = d.Union(shown);
             }
         }
         for (auto& p : panels_) {
-            if (!Meet(d, p->outer)) continue;
+            if (!d.Meets(p->outer)) continue;
             if (p->strip.Pixels()) CopyDevice(*p->strip.Pixels(), p->outer, p->outer.left, p->outer.top);
             CopyDevice(p->pixels, p->inner, p->inner.left, p->inner.top);
-            d = Join(d, p->outer);
+            d = d.Union(p->outer);
         }
-        d = {std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, width_), std::min(d.bottom, height_)};
+        d = d.Intersect({0, 0, width_, height_});
         plat_web_present(rgba_.data(), d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+
+    // Calls f on each canvas pixel of r.
+    template <class F> void ForEach(const Rect& r, F f) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (std::uint32_t *p = Row(y) + r.left, *end = Row(y) + r.right; p < end; ++p) f(*p);
     }
 
     std::uint32_t* Row(int y) { return rgba_.data() + std::size_t(y) * std::size_t(width_); }
@@ -419,26 +392,12 @@ private:
     // The canvas rectangle `to` from device pixels `src` whose top-left sits
     // at canvas (ox, oy).
     void CopyDevice(const Bitmap& src, Rect to, int ox, int oy) {
-        to = {std::max({to.left, ox, 0}), std::max({to.top, oy, 0}),
-              std::min({to.right, ox + src.width, width_}), std::min({to.bottom, oy + src.height, height_})};
+        to = to.Intersect({ox, oy, ox + src.width, oy + src.height}).Intersect({0, 0, width_, height_});
         for (int y = to.top; y < to.bottom; ++y) {
             const std::uint32_t* s = src.px.data() + std::size_t(y - oy) * std::size_t(src.width);
             std::uint32_t* row = Row(y);
             for (int x = to.left; x < to.right; ++x) row[x] = Rgba(s[x - ox]);
         }
-    }
-
-    void Blink() {
-        if (!caret_ || plat_web_now() < caretToggle_) return;
-        caretOn_ = !caretOn_;
-        caretToggle_ = plat_web_now() + BlinkTime;
-        MarkClient(caretRect_);
-    }
-
-    Panel* FindPanel(int id) {
-        for (auto& p : panels_)
-            if (p->id == id) return p.get();
-        return nullptr;
     }
 
     // ---------------------------------------------------------------- events
@@ -462,7 +421,7 @@ private:
         }
         if (e[0] >= ScreenKey) return false;  // TakeEvents carries these out
         out.mods = unsigned(e[3]);
-        Panel* top = panels_.empty() ? nullptr : panels_.back().get();
+        Panel* top = panels_.Top();
         switch (e[0]) {
         case KeyDown:
         case KeyUp:
@@ -511,16 +470,7 @@ private:
                 continue;
             }
             ui::Event ev;
-            if (!Translate(e, ev)) continue;
-            if (ev.panel) {
-                ui::PanelInput(ev);
-            } else if (ev.kind == ui::Event::Expose) {
-                MarkAll();
-            } else if (ev.kind == ui::Event::FocusLost) {
-                frame_->FocusGained();
-            } else if (frame_ && frame_->Input(ev)) {
-                menuPending_ = plat_web_now();
-            }
+            if (Translate(e, ev)) Deliver(ev);
         }
     }
 
@@ -563,9 +513,7 @@ private:
         for (const int* e : {keyEvent, textEvent}) {
             if (e == textEvent && !ch) break;
             ui::Event ev;
-            if (!Translate(e, ev)) continue;
-            if (ev.panel) ui::PanelInput(ev);
-            else if (frame_) frame_->Input(ev);
+            if (Translate(e, ev)) Deliver(ev);
         }
     }
 
@@ -578,13 +526,8 @@ private:
     std::vector<std::uint32_t> rgba_;          // the canvas's pixels, bytes R, G, B, A
     Rect dirty_{};                             // canvas pixels not yet presented
     const Bitmap* tracking_ = nullptr;         // the menu's image while it is tracked
-    std::vector<std::unique_ptr<Panel>> panels_;  // the topmost last
-    int lastPanel_ = 0;
-    bool caret_ = false, caretOn_ = false;
-    Rect caretRect_{};
-    double caretToggle_ = 0;
+    screen::PanelStack<Panel> panels_;
     unsigned held_ = 0;
-    double menuPending_ = -1;
     bool toldTyping_ = false;  // the page was told the program waits for typed keys
 };
 

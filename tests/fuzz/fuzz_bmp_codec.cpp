@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 
 namespace {
 

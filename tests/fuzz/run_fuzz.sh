@@ -5,7 +5,7 @@
 # sanitizers, then runs it for RUNS inputs from a copy of the committed seed
 # corpus tests/fuzz/corpus_NAME. Exit 77 (skipped) when clang++ or its fuzzer
 # runtime is missing.
-#   bmp_codec:  the layer's BMP reader and writer, platform/core/bmp_codec.cpp
+#   bmp_codec:  the layer's BMP reader and writer, platform/bmp/bmp_codec.cpp
 #   strokefont: the package's stroke-font reader, qrv/strokefont.cpp
 #   highscores: the game's high-score file reader, game/highscore_file.cpp
 #   script:     the headless backend's script parser, platform/headless/script.cpp,
@@ -15,7 +15,7 @@
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
 case $name in
-  bmp_codec) sources=("$src/platform/core/bmp_codec.cpp") ;;
+  bmp_codec) sources=("$src/platform/bmp/bmp_codec.cpp") ;;
   strokefont) sources=("$src/qrv/$name.cpp") ;;
   highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp") ;;
   script | script_messages)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 
 namespace {
 

@@ -114,9 +114,11 @@ TEST(RasterDc, AttributesRejectUnknownValues) {
 }
 
 TEST(RasterDc, DisplayInformationContext) {
+    testsupport::HeadlessEnv env("", ResourceTable{nullptr, 0}, {{"PLAT_DISPLAY", "1600x900"}});
     Dc* info = CreateInfoDc("Display");
     ASSERT_NE(info, nullptr);
-    Size display = TheBackend().DisplaySize();  // the default backend: 1920 x 1080
+    Size display = TheBackend().DisplaySize();
+    EXPECT_EQ(display.cx, 1600);
     EXPECT_EQ(GetDeviceCaps(info, DeviceCap::HorzRes), display.cx);
     EXPECT_EQ(GetDeviceCaps(info, DeviceCap::VertRes), display.cy);
     EXPECT_EQ(GetDeviceCaps(info, DeviceCap::LogPixelsX), 96);

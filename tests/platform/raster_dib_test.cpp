@@ -1,4 +1,5 @@
 // Device-independent pixels in and out at every depth, and BMP files.
+#include "bmp/bmp_codec.h"
 #include "raster_fixture.h"
 
 #include <cstring>

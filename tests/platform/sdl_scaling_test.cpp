@@ -48,7 +48,7 @@ struct Dest {
     Dest(int w, int h) : width(w), height(h), px(std::size_t(w) * std::size_t(h), 0xEEEEEE) {}
     std::uint32_t At(int x, int y) const { return px[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     void Enlarge(const Bitmap& src, Rect from, int scale, int dx, int dy) {
-        sdl::Enlarge(src, from, scale, px.data(), width * 4, width, height, dx, dy);
+        plat::Enlarge(src, from, scale, px.data(), width * 4, width, height, dx, dy);
     }
 };
 
@@ -89,7 +89,7 @@ TEST(SdlScaling, NothingIsWrittenOutsideTheDestination) {
     std::vector<std::uint32_t> buffer(6 * 5, 0xEEEEEE);
     std::uint32_t* inner = buffer.data() + 6 + 1;
     for (auto [dx, dy] : {std::pair{0, 0}, {2, 1}, {-3, -3}, {3, 2}, {50, 50}, {-50, 0}})
-        sdl::Enlarge(src, {0, 0, 3, 2}, 3, inner, 6 * 4, 4, 3, dx, dy);
+        plat::Enlarge(src, {0, 0, 3, 2}, 3, inner, 6 * 4, 4, 3, dx, dy);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
             if (y == 0 || y == 4 || x == 0 || x == 5) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 #include "media_env.h"
 
 namespace {

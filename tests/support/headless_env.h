@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "backend.h"
+#include "registry/backends.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "backend.h"
+#include "registry/backends.h"
 #include "ui/ui.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 // image.cpp - the artwork generator's raster (see image.h).
 #include "image.h"
 
-#include "core/bmp_codec.h"
+#include "bmp/bmp_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,124 @@
+// screen_backend.h - what the backends that show the program on a screen
+// (sdl/, web/) share, so that each holds only what its system needs.
+//
+// One way in: a backend turns what its system reports into ui::Events and
+// hands each to Deliver, which routes it to the panel or the window's frame
+// and starts the menu hand-shake when the frame queued the menu-bar message
+// (the events after it wait in the system's queue, MayTakeEvents false,
+// until the menu's tracking takes them or half a second has passed). The
+// base also keeps the caret as shown (its window, rectangle and blink
+// phase; the backend draws it), the rectangles not yet presented
+// (DirtyRects) and the stack of open panels (PanelStack).
+//
+// Depends on: backend.h, ui/ (frames and panels). Knows no system library.
+#pragma once
+
+#include "backend.h"
+#include "ui/ui.h"
+
+#include <memory>
+#include <vector>
+
+namespace plat::screen {
+
+constexpr double BlinkTime = 530;  // ms: each phase of the caret's blink
+
+// Changed rectangles not yet presented: kept apart up to `most`, joined into
+// their bounding box beyond that. One inside another already held adds
+// nothing.
+class DirtyRects {
+public:
+    explicit DirtyRects(std::size_t most) : most_(most) {}
+    void Add(const Rect& r);
+    bool Empty() const { return list_.empty(); }
+    const std::vector<Rect>& List() const { return list_; }
+    Rect Bounds() const;
+    void Clear() { list_.clear(); }
+
+private:
+    std::size_t most_;
+    std::vector<Rect> list_;
+};
+
+// The open boxes and dialogs of a backend, the topmost last, each numbered
+// from 1 as it opens (P has an `int id`).
+template <class P> class PanelStack {
+public:
+    P& Open() {
+        list_.push_back(std::make_unique<P>());
+        list_.back()->id = ++last_;
+        return *list_.back();
+    }
+    P* Find(int id) {
+        for (auto& p : list_)
+            if (p->id == id) return p.get();
+        return nullptr;
+    }
+    P* Top() { return list_.empty() ? nullptr : list_.back().get(); }
+    // Takes the panel off the stack; null when it is not open.
+    std::unique_ptr<P> Close(int id) {
+        for (auto it = list_.begin(); it != list_.end(); ++it)
+            if ((*it)->id == id) {
+                std::unique_ptr<P> p = std::move(*it);
+                list_.erase(it);
+                return p;
+            }
+        return nullptr;
+    }
+    bool Empty() const { return list_.empty(); }
+    auto begin() { return list_.begin(); }
+    auto end() { return list_.end(); }
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+private:
+    std::vector<std::unique_ptr<P>> list_;
+    int last_ = 0;
+};
+
+class ScreenBackend : public Backend {
+public:
+    // Routes one event of a frame or a panel (see above).
+    void Deliver(const ui::Event& e);
+    void CaretChanged() override;
+
+protected:
+    // The caret as the screen shows it: its window (null: none shown), its
+    // rectangle in client pixels and its blink phase.
+    struct ShownCaret {
+        Window* window = nullptr;
+        Rect rect;
+        bool on = false;     // in the shown phase of its blink
+        double toggle = 0;   // when the phase changes next (Clock)
+    };
+
+    // Milliseconds on the backend's clock, for the layer's own intervals.
+    virtual double Clock() = 0;
+    // Whether the screen shows w's client area (the caret is shown only there).
+    virtual bool Shows(Window* w) = 0;
+    // The client rectangle r of w must be presented again.
+    virtual void MarkClient(Window* w, const Rect& r) = 0;
+    // The window's whole picture must be presented again.
+    virtual void Exposed(Window* w) = 0;
+
+    // False while the events after a menu-bar message wait for the menu.
+    bool MayTakeEvents();
+    // The menu's tracking has the events now.
+    void MenuTaken() { menuPending_ = -1; }
+
+    const ShownCaret& Caret() const { return caret_; }
+    // The caret's window goes away.
+    void ForgetCaret(Window* w);
+    // Turns the caret's blink phase when it is due; true when it turned.
+    bool BlinkCaret();
+    // Milliseconds until the caret blinks, -1 when none is shown.
+    int UntilBlink();
+
+private:
+    void MarkCaret();
+
+    ShownCaret caret_;
+    double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
+};
+
+}  // namespace plat::screen
