@@ -89,6 +89,18 @@ window() {
   [ -n "$id" ] || fail "no window '$1'"
   echo "$id"
 }
+# focused ID: the keyboard's focus is the window ID within 10 s. Without a
+# window manager, a window destroyed with the focus leaves it nowhere until
+# the program gives it to another: keys sent before then are lost.
+focused() {
+  local now
+  for _ in $(seq 200); do
+    now=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$now" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the keyboard's focus is ${now:-on no window}, not window $1"
+}
 # question: the save dialog asks before overwriting: a second window "Save
 # As" shows within 10 s.
 question() {
@@ -709,13 +721,17 @@ box_destroyed)
   B=$(window "Probe box")
   xdotool windowclose "$B"
   expect "box done"
+  focused "$W"
   key a; expect "keydown 65"; expect "char 97"
-  # The same while the main window's menu is open over the box.
+  # The same while the main window's menu is open over the box: the program
+  # gives the keyboard back to the main window when it learns of the box's
+  # end, and the menu's tracking takes the keys.
   key alt+f b; expect "command 103"
   B=$(window "Probe box")
   click "$FILE_X" "$BAR_Y"
   see open "$((M_X + 3))" "$BAR_Y" "$NAVY"
   xdotool windowclose "$B"
+  focused "$W"
   key Escape Escape
   expect "box done"
   # With a box open, the main window destroyed from outside ends the program.
