@@ -138,11 +138,17 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
     std::string low;
     for (int i = 10; i >= 1; --i) low += "?+z+" + std::to_string(i) + "+";
     e2e::WriteFile(dir / "vorpel.dat", low + std::string(64, ' '));
-    struct Copy { char letter; const char* time; pid_t pid = -1; int status = -1; };
-    Copy copies[] = {{'a', "1000000000"}, {'b', "1234567890"}};
-    for (Copy& c : copies) {
+    // Pairs of copies play in turn until the table has been read kReads
+    // times while one was running, however fast the machine plays; each pair
+    // has its own calendar time and key sequences, so that its games differ
+    // from the last pair's.
+    constexpr long kReads = 1000;
+    struct Copy { char letter; unsigned time; pid_t pid = -1; int status = 0; };  // status -1: running
+    Copy copies[] = {{'a', 1000000000}, {'b', 1234567890}};
+    auto start = [&](Copy& c, unsigned pair) {
         const std::string name(1, c.letter);
-        e2e::WriteFile(dir / ("script-" + name + ".txt"), script(c.letter, unsigned(c.letter), kEndMs));
+        e2e::WriteFile(dir / ("script-" + name + ".txt"), script(c.letter, unsigned(c.letter) + 7 * pair, kEndMs));
+        c.status = -1;
         c.pid = fork();
         if (c.pid == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
@@ -152,12 +158,12 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
             setenv("PLAT_BACKEND", "headless", 1);
             setenv("PLAT_SCRIPT", ("script-" + name + ".txt").c_str(), 1);
             setenv("PLAT_LOG", ("events-" + name + ".log").c_str(), 1);
-            setenv("PLAT_TIME", c.time, 1);
+            setenv("PLAT_TIME", std::to_string(c.time + 86400 * pair).c_str(), 1);
             setenv("PLAT_TIMEOUT_MS", "100000000", 1);
             execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
             _exit(127);
         }
-    }
+    };
 
     using Entry = std::pair<std::string, std::uint32_t>;
     static const std::regex kWhole("(\\?\\+[A-Za-z0-9]{1,11}\\+[0-9]+\\+){10} {64}");
@@ -171,6 +177,7 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
     std::map<Entry, int> seen;  // each entry with the most copies of it one table held
     std::set<std::string> tables;
     long reads = 0, broken = 0;
+    unsigned pairs = 0;
     bool killed = false;
     auto running = [&] {
         int alive = 0;
@@ -183,10 +190,21 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
         return alive > 0;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(900);
-    while (running()) {
+    for (;;) {
+        if (!running()) {
+            // The first copy of every pair ends by its Quit command.
+            if (pairs > 0) {
+                EXPECT_EQ(copies[0].status, 0) << "pair " << pairs;
+            }
+            if (reads >= kReads || HasFailure()) break;
+            for (Copy& c : copies) start(c, pairs);
+            ++pairs;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
-            for (Copy& c : copies) kill(c.pid, SIGKILL);
+            for (Copy& c : copies)
+                if (c.status < 0) kill(c.pid, SIGKILL);
             ADD_FAILURE() << "the copies did not end in time";
+            while (running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             break;
         }
         const std::string table = e2e::ReadFile(dir / "vorpel.dat");
@@ -198,17 +216,17 @@ TEST(E2eHostile, TwoCopiesInOneFolderKeepEachOthersEntries) {
         if (tables.insert(table).second)
             for (const auto& [e, n] : entries(table)) seen[e] = std::max(seen[e], n);
         // Once the table has changed often, the second copy dies mid-run.
-        if (!killed && tables.size() >= 20) {
+        if (!killed && tables.size() >= 20 && copies[1].status < 0) {
             kill(copies[1].pid, SIGKILL);
             killed = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(copies[0].status, 0);
     EXPECT_TRUE(killed) << tables.size() << " tables";
     RecordProperty("reads", int(reads));
     RecordProperty("tables", int(tables.size()));
-    EXPECT_GE(reads, 1000);
+    RecordProperty("pairs", int(pairs));
+    EXPECT_GE(reads, kReads);
     EXPECT_EQ(broken, 0);
 
     const std::string last = e2e::ReadFile(dir / "vorpel.dat");
