@@ -1,8 +1,12 @@
 // web.mjs - the page's figures for bench/run, in headless Chromium against
-// the local server: navigation to the title on the canvas, and the
+// the local server: navigation to the title on the canvas; a first visit on
+// Chromium's emulation of a 10 Mbit/s link with 100 ms round trips (the
+// bytes the server sent before the title, and the time to it); a second
+// visit, served by the service worker (the bytes sent for it); and the
 // processor use of the browser while the game waits for gravity with no
-// input. Prints "navigation_ms MEDIAN (ALL...)" and "cpu_percent PAGE SECONDS
-// (EACH PROCESS KIND...)": the page's own process (the renderer) and, for the
+// input. Prints "navigation_ms MEDIAN (ALL...)", "first_visit BYTES MS
+// (MS...)", "second_visit BYTES BODY-BYTES REQUESTS" and "cpu_percent PAGE SECONDS (EACH
+// PROCESS KIND...)": the page's own process (the renderer) and, for the
 // conditions, each kind of the browser's processes.
 //
 // The moment the title is on the canvas is taken inside the page: each put
@@ -77,6 +81,49 @@ try {
   }
   const sorted = [...times].sort((a, b) => a - b);
   console.log(`navigation_ms ${sorted[2].toFixed(0)} (${times.map((t) => t.toFixed(0)).join(' ')})`);
+
+  // First visits on the emulated link, with nothing kept from before.
+  const firsts = [];
+  for (let i = 0; i < 3; i++) {
+    const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 }, serviceWorkers: 'block' });
+    const tab = await context.newPage();
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 100, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8,
+    });
+    await tab.addInitScript(watchForTitle, samples);
+    const before = env.sent();
+    await tab.goto(env.url);
+    await tab.waitForFunction(() => window.__titleAt !== undefined, null, { timeout: 300000, polling: 50 });
+    firsts.push({ bytes: env.sent() - before, ms: await tab.evaluate(() => window.__titleAt) });
+    await context.close();
+  }
+  const byTime = [...firsts].sort((a, b) => a.ms - b.ms);
+  console.log(`first_visit ${byTime[1].bytes} ${byTime[1].ms.toFixed(0)} (${firsts.map((f) => f.ms.toFixed(0)).join(' ')})`);
+
+  // A second visit once the service worker keeps the site: what the server
+  // still sends, up to the title and the check for a new version.
+  {
+    const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 } });
+    const first = await context.newPage();
+    await first.goto(env.url);
+    await until(first, 'the title', (s) => differences(s, title) === 0);
+    await first.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((resolve) => {
+      if (navigator.serviceWorker.controller) resolve();
+      else navigator.serviceWorker.addEventListener('controllerchange', resolve);
+    })));
+    await first.close();
+    const before = env.sent(), asked = env.requests.length;
+    const tab = await context.newPage();
+    await tab.goto(env.url);
+    await until(tab, 'the title on the second visit', (s) => differences(s, title) === 0);
+    await tab.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const requests = env.requests.slice(asked);
+    const bodies = requests.reduce((n, r) => n + r.body, 0);
+    console.log(`second_visit ${env.sent() - before} ${bodies} ${requests.map((r) => `${r.url}:${r.status}`).join(',') || 'none'}`);
+    await context.close();
+  }
 
   // After the title the game waits for gravity; nothing is pressed.
   const tab = await openPage(env);

@@ -5,12 +5,16 @@
 # as a program built on the installed package is.
 #
 #   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [HOME folder] [STORAGE]
-#                       [RESOURCES host-path@target-path ...])
+#                       [OFFLINE] [DIR folder] [RESOURCES host-path@target-path ...])
 #
 # TARGET: an executable linked with Qrv::qrv. PAGE: the page's file name
 # without .html (default TARGET). TITLE: the page's title (default TARGET).
 # HOME: the program's working directory in the page (default
 # /home/web_user). STORAGE: that folder is kept in the browser's storage.
+# OFFLINE: the page registers the service worker sw.js beside it and links
+# the manifest manifest.webmanifest (the project's own game: both are made by
+# its build). DIR: the program and its page go there instead of QRV_WEB_DIR
+# (the shared page files are not copied there).
 # RESOURCES: files built into the program, each host-path@target-path (a
 # target path outside /home, which under node is the host's). The stroke font
 # is built into every program, in the folder /qrv where SelectFont(-1) finds
@@ -22,7 +26,8 @@
 #
 # The installed package sets QRV_WEB_SHARE (the folder of its web files); the
 # tree's own build sets the variables below itself.
-#   QRV_WEB_GLUE_DIR    library.js, locate.js, pre.js, page.html.in
+#   QRV_WEB_GLUE_DIR    library.js, faces.js, clock.js, asyncify-remove.txt,
+#                       locate.js, pre.js, page.html.in
 #   QRV_WEB_FONTS_JS    the loader of the packed fonts
 #   QRV_WEB_FONTS_TARGET the target that makes them, if they are built here
 #   QRV_WEB_PAGE_FILES  source:name pairs copied into QRV_WEB_DIR
@@ -33,7 +38,7 @@ if(DEFINED QRV_WEB_SHARE)
   set(QRV_WEB_FONTS_TARGET "")
   file(GLOB qrv_web_licences RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/LICENSE-*.txt)
   set(QRV_WEB_PAGE_FILES)
-  foreach(name page.js page.css fonts.data favicon.png ${qrv_web_licences})
+  foreach(name page.js page.css loader.js site.js fonts.data favicon.png ${qrv_web_licences})
     list(APPEND QRV_WEB_PAGE_FILES ${QRV_WEB_SHARE}/${name}:${name})
   endforeach()
 endif()
@@ -43,11 +48,14 @@ endif()
 
 set(QRV_WEB_LINK_OPTIONS
   -fexceptions
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576 -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file,plat_web_lock_file,plat_web_load_file,plat_web_store_file
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
+  -sASYNCIFY_IMPORTS=plat_web_wait,plat_web_pick_file,plat_web_lock_file,plat_web_load_file,plat_web_store_file,plat_web_fetch_face
+  -sASYNCIFY_REMOVE=@${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
   -lnodefs.js
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js"
+  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/faces.js"
+  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/clock.js"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/locate.js" "SHELL:--pre-js ${QRV_WEB_FONTS_JS}"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/pre.js"
   "SHELL:--embed-file ${QRV_STROKE_FONT}@/qrv/Tavs1.f")
@@ -81,7 +89,7 @@ function(qrv_web_page_files)
 endfunction()
 
 function(qrv_add_web_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE" "PAGE;TITLE;HOME" "RESOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;HOME;DIR" "RESOURCES")
   foreach(setting DIR GLUE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
@@ -90,6 +98,9 @@ function(qrv_add_web_program target)
   set(PAGE_TITLE ${target})
   set(PAGE_HOME /home/web_user)
   set(PAGE_STORAGE false)
+  set(PAGE_OFFLINE false)
+  set(PAGE_HEAD "")
+  set(dir ${QRV_WEB_DIR})
   if(arg_PAGE)
     set(PAGE_FILE ${arg_PAGE})
   endif()
@@ -101,6 +112,13 @@ function(qrv_add_web_program target)
   endif()
   if(arg_STORAGE)
     set(PAGE_STORAGE true)
+  endif()
+  if(arg_OFFLINE)
+    set(PAGE_OFFLINE true)
+    set(PAGE_HEAD "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n<link rel=\"apple-touch-icon\" href=\"icon-192.png\">")
+  endif()
+  if(arg_DIR)
+    set(dir ${arg_DIR})
   endif()
   set(embedded)
   foreach(item ${arg_RESOURCES})
@@ -115,7 +133,7 @@ function(qrv_add_web_program target)
   target_link_options(${target} PRIVATE ${QRV_WEB_LINK_OPTIONS} ${embedded})
   set(glue ${QRV_WEB_GLUE_DIR})
   set_target_properties(${target} PROPERTIES
-    SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${QRV_WEB_DIR}
-    LINK_DEPENDS "${glue}/library.js;${glue}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
-  configure_file(${glue}/page.html.in ${QRV_WEB_DIR}/${PAGE_FILE}.html @ONLY)
+    SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir}
+    LINK_DEPENDS "${glue}/library.js;${glue}/faces.js;${glue}/clock.js;${glue}/asyncify-remove.txt;${glue}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
+  configure_file(${glue}/page.html.in ${dir}/${PAGE_FILE}.html @ONLY)
 endfunction()

@@ -9,18 +9,32 @@
 # with qrv_add_web_program (cmake/QrvWeb.cmake), which builds the page
 # programs here too. Taken in by another project, it builds the package only.
 #
-# BRIXELFALL_WEB_DIR: where the page goes (index.html, the programs, the font
-# data and the licences). Paths are the project's own, so the tree builds the
-# same when another project takes it in.
+# BRIXELFALL_WEB_DIR: the site (index.html, the programs, the fonts, the
+# service worker and manifest, the licences), plain static files that any
+# static host can serve under any path. BRIXELFALL_WEB_TESTS_DIR: the web
+# tests' own pages and programs, kept out of the site. Paths are the
+# project's own, so the tree builds the same when another project takes it
+# in.
 
 # The game leaves a finished game for the next one by an exception; wasm
 # builds catch none unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Built for size: the page downloads the code before it can show anything.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-Oz>)
+
 set(BRIXELFALL_WEB_DIR ${PROJECT_BINARY_DIR}/web CACHE PATH "Folder of the web page")
+get_filename_component(web_parent ${BRIXELFALL_WEB_DIR} DIRECTORY)
+set(BRIXELFALL_WEB_TESTS_DIR ${web_parent}/web-tests CACHE PATH "Folder of the web tests' own pages and programs")
 set(BRIXELFALL_CACHE_DIR ${PROJECT_BINARY_DIR}/cache CACHE PATH "Folder of fetched sources")
-file(MAKE_DIRECTORY ${BRIXELFALL_WEB_DIR})
+file(MAKE_DIRECTORY ${BRIXELFALL_WEB_DIR} ${BRIXELFALL_WEB_DIR}/fonts ${BRIXELFALL_WEB_TESTS_DIR})
+# The tests' pages and programs are never part of the site, whatever an older
+# tree left there.
+file(REMOVE ${BRIXELFALL_WEB_DIR}/files.html ${BRIXELFALL_WEB_DIR}/files_probe.js
+     ${BRIXELFALL_WEB_DIR}/files_probe.wasm)
 
 execute_process(
   COMMAND ${PROJECT_SOURCE_DIR}/tools/web/fetch-freetype ${BRIXELFALL_CACHE_DIR}
@@ -36,6 +50,8 @@ set(SKIP_INSTALL_ALL TRUE)
 add_subdirectory(${freetype_source} ${PROJECT_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
 # FreeType's own sources are not held to our warnings.
 target_compile_options(freetype PRIVATE -w)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<ftmodule.h>")
+target_include_directories(freetype BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/freetype)
 
 add_subdirectory(platform)
 add_subdirectory(qrv)
@@ -52,20 +68,32 @@ if(BRIXELFALL_BUILD_PROGRAMS)
   add_subdirectory(tools/qrvdemo)
 endif()
 
-# The font files of the table, from the installed Debian packages, packed
-# once into fonts.data (with its loader fonts.js) for every program.
+# The font files of the table, from the installed Debian packages. The faces
+# drawn from the start (the game's text, the menu bar, the boxes and the
+# caret's metrics) are packed into fonts.data (with its loader fonts.js) for
+# every program; every other face is a file of its own in fonts/, fetched the
+# first time a program asks for it (platform/web/faces.js).
 set(font_dirs /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/dejavu)
+set(first_faces LiberationSans-Regular.ttf LiberationSans-Bold.ttf LiberationMono-Regular.ttf)
 file(READ ${PROJECT_SOURCE_DIR}/platform/raster/font_table.cpp font_table)
 string(REGEX MATCHALL "\"[A-Za-z-]+\\.ttf\"" font_files "${font_table}")
 list(REMOVE_DUPLICATES font_files)
 set(font_packing)
 set(font_paths)
+set(later_faces)
 foreach(quoted ${font_files})
   string(REPLACE "\"" "" name ${quoted})
   find_file(font_${name} ${name} PATHS ${font_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH NO_CACHE
             REQUIRED)
-  list(APPEND font_packing ${font_${name}}@/fonts/${name})
-  list(APPEND font_paths ${font_${name}})
+  if(name IN_LIST first_faces)
+    list(APPEND font_packing ${font_${name}}@/fonts/${name})
+    list(APPEND font_paths ${font_${name}})
+  else()
+    add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/fonts/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${font_${name}} ${BRIXELFALL_WEB_DIR}/fonts/${name}
+      DEPENDS ${font_${name}} VERBATIM)
+    list(APPEND later_faces ${BRIXELFALL_WEB_DIR}/fonts/${name})
+  endif()
 endforeach()
 set(fonts_js ${PROJECT_BINARY_DIR}/fonts.js)
 add_custom_command(
@@ -74,8 +102,8 @@ add_custom_command(
           python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${BRIXELFALL_WEB_DIR}/fonts.data
           --preload ${font_packing} --js-output=${fonts_js}
   DEPENDS ${font_paths} ${PROJECT_SOURCE_DIR}/platform/raster/font_table.cpp
-  COMMENT "Packing the fonts" VERBATIM)
-add_custom_target(web_fonts ALL DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts_js})
+  COMMENT "Packing the first faces" VERBATIM)
+add_custom_target(web_fonts ALL DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts_js} ${later_faces})
 
 # The page programs, built by the package's web function as programs on the
 # installed package are, and the files beside their pages.
@@ -87,24 +115,66 @@ set(QRV_STROKE_FONT ${PROJECT_SOURCE_DIR}/resources/Tavs1.f)
 set(QRV_WEB_PAGE_FILES
   ${QRV_WEB_GLUE_DIR}/page.js:page.js
   ${QRV_WEB_GLUE_DIR}/page.css:page.css
+  ${QRV_WEB_GLUE_DIR}/loader.js:loader.js
   /usr/share/doc/fonts-liberation2/copyright:LICENSE-Liberation.txt
   /usr/share/doc/fonts-dejavu-core/copyright:LICENSE-DejaVu.txt
   ${freetype_source}/docs/FTL.TXT:LICENSE-FreeType.txt
   ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png:favicon.png)
 include(${PROJECT_SOURCE_DIR}/cmake/QrvWeb.cmake)
 if(BRIXELFALL_BUILD_PROGRAMS)
-  qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall STORAGE HOME /home/web_user/brixelfall)
+  qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall STORAGE OFFLINE HOME /home/web_user/brixelfall)
   qrv_add_web_program(qrvdemo PAGE demo TITLE "QRV demo")
-  # The web tests' probe of the package's file dialogs, beside the page.
+  # The web tests' probe of the package's file dialogs, in a folder of its
+  # own beside the site, with what its page needs.
   add_executable(files_probe ${PROJECT_SOURCE_DIR}/tests/web/probe/files_probe.cpp)
   target_link_libraries(files_probe PRIVATE qrv)
   target_include_directories(files_probe PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  qrv_add_web_program(files_probe PAGE files TITLE "QRV files")
+  qrv_add_web_program(files_probe PAGE files TITLE "QRV files" DIR ${BRIXELFALL_WEB_TESTS_DIR})
+  set(copied)
+  foreach(n page.js page.css loader.js fonts.data favicon.png)
+    add_custom_command(OUTPUT ${BRIXELFALL_WEB_TESTS_DIR}/${n}
+      COMMAND ${CMAKE_COMMAND} -E copy ${BRIXELFALL_WEB_DIR}/${n} ${BRIXELFALL_WEB_TESTS_DIR}/${n}
+      DEPENDS ${BRIXELFALL_WEB_DIR}/${n} VERBATIM)
+    list(APPEND copied ${BRIXELFALL_WEB_TESTS_DIR}/${n})
+  endforeach()
+  # The game's manifest and home-screen icons: the game's icon enlarged six
+  # and sixteen times.
+  add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E copy ${QRV_WEB_GLUE_DIR}/manifest.webmanifest ${BRIXELFALL_WEB_DIR}
+    DEPENDS ${QRV_WEB_GLUE_DIR}/manifest.webmanifest VERBATIM)
+  list(APPEND copied ${BRIXELFALL_WEB_DIR}/manifest.webmanifest)
+  foreach(pair 6:192 16:512)
+    string(REPLACE ":" ";" parts ${pair})
+    list(GET parts 0 factor)
+    list(GET parts 1 size)
+    add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/icon-${size}.png
+      COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+              ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${factor} ${BRIXELFALL_WEB_DIR}/icon-${size}.png
+      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+      VERBATIM)
+    list(APPEND copied ${BRIXELFALL_WEB_DIR}/icon-${size}.png)
+  endforeach()
+  add_custom_target(web_site_files ALL DEPENDS ${copied})
+
+  # Last, each folder finished as a static site (tools/web/site.mjs): its
+  # version, file sizes and hashes (site.js), the service worker of the
+  # game's page keeping what the game needs offline (sw.js), and the
+  # compressed forms of its files.
+  set(kept_offline index.html page.js page.css loader.js brixelfall.js brixelfall.wasm fonts.data
+      manifest.webmanifest favicon.png icon-192.png icon-512.png)
+  add_custom_target(web_site ALL
+    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_DIR}
+            --worker ${QRV_WEB_GLUE_DIR}/sw.js --keep ${kept_offline}
+    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_TESTS_DIR}
+    COMMENT "Finishing the sites" VERBATIM)
+  add_dependencies(web_site web_site_files qrv_web_page web_fonts brixelfall qrvdemo files_probe)
 endif()
 
 # The web install of the package (cmake --install of this tree): the
 # libraries, headers and CMake package with the web function and its files.
-set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/library.js ${QRV_WEB_GLUE_DIR}/locate.js
+set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/library.js ${QRV_WEB_GLUE_DIR}/faces.js ${QRV_WEB_GLUE_DIR}/clock.js
+    ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt ${QRV_WEB_GLUE_DIR}/locate.js
     ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_GLUE_DIR}/page.html.in)
-set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data)
+set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data
+    ${QRV_WEB_GLUE_DIR}/site.js:site.js)
 include(${PROJECT_SOURCE_DIR}/cmake/install_qrv.cmake)

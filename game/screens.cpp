@@ -13,6 +13,8 @@
 
 #include "rules.h"
 
+#include <string>
+
 namespace {
 
 constexpr unsigned TitleSleepMs = 5000;
@@ -29,7 +31,7 @@ const CreditLine CreditLines[] = {
     {{240, 355}, "Artwork and Programming:"},
     {{271, 335}, "Velmorast"},
     {{258, 295}, "Production Platform:"},
-    {{248, 275}, "C++ and SDL2 on Linux"},
+    {{248, 275}, nullptr},  // "C++ and " and what the program runs on
     {{238, 230}, "Production by Quorvane"},
     {{236, 210}, "www.quorvane.example"},
     {{275, 160}, "Thanks for playing!"},
@@ -90,9 +92,10 @@ void ShowAbout() {
     DrawPicture(226, 435, AboutPicture);
     DrawPicture(228, 100, ContinuePicture);
     SetFontSize(AboutFontSize);
+    const std::string platform = std::string("C++ and ") + GetSystemName();
     for (const CreditLine& line : CreditLines) {
         MovePen(line.at.x, line.at.y);
-        WriteText(line.text);
+        WriteText(line.text ? line.text : platform.c_str());
     }
     SetFontSize(GameFontSize);
     Delay(ScreenHoldMs);

@@ -201,6 +201,10 @@ public:
     virtual Answer FontDialog(Window* owner, LogFont& font);
     virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d);
 
+    // What the program runs on, as a person would name it (the About box of
+    // a program says it). The headless backend stands in for the desktop.
+    virtual const char* SystemName() { return "SDL2 on Linux"; }
+
     // Where ui/ draws. Sizes and positions are device pixels: the layer's
     // own pixels times Scale().
     virtual int Scale() { return 1; }

@@ -119,6 +119,10 @@ int RunProgram(int argc, char** argv, const ResourceTable& resources,
 // The instance RunProgram made (null before it).
 Instance* MainInstance();
 
+// What the program runs on, for a person to read: "SDL2 on Linux" on the
+// desktop (and headless), "WebAssembly" in a web page.
+const char* SystemName();
+
 // The folder that holds the running program's executable; empty where the
 // system does not tell (in a browser page).
 std::string ExecutableFolder();

@@ -102,6 +102,9 @@ void CloseGraphics();
 // Largest device column (MaxX - 1) and row (MaxY), and the character cell of
 // the current text font.
 void GetScreenInfo(float& maxColumn, float& maxRow, int& cellWidth, int& cellHeight);
+// What the program runs on, for a person to read: "SDL2 on Linux" on the
+// desktop, "WebAssembly" in a web page.
+const char* GetSystemName();
 // Paints columns 0..MaxX-1, rows 0..MaxY-1 of the back buffer white; only
 // invalidates.
 void ClearScreen();

@@ -129,6 +129,8 @@ void CloseGraphics() {
     CurrentFont = nullptr;
 }
 
+const char* GetSystemName() { return plat::SystemName(); }
+
 void GetScreenInfo(float& maxColumn, float& maxRow, int& cellWidth, int& cellHeight) {
     maxColumn = float(MaxX - 1);
     maxRow = float(MaxY);

@@ -170,6 +170,8 @@ void InstallBackendForTests(std::unique_ptr<Backend> b, const ResourceTable& res
 
 Instance* MainInstance() { return State().started ? &State().instance : nullptr; }
 
+const char* SystemName() { return TheBackend().SystemName(); }
+
 std::string ExecutableFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

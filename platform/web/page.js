@@ -1,8 +1,7 @@
 // page.js - what the page adds around a program of the WebAssembly build:
-// where its canvas goes and how much room it has, what the page says while
-// it loads and once the program has ended, and errors shown rather than
-// lost. Loaded before the program's own .js; fills in the Module the page
-// declared.
+// where its canvas goes and how much room it has, what the page says once
+// the program has ended, and errors shown rather than lost. Loaded first;
+// fills in the Module the page declared (loader.js then loads the program).
 (function() {
   var status = document.getElementById('status');
   var say = function(text) { status.textContent = text; };
@@ -10,12 +9,10 @@
   Module.room = function() { return [window.innerWidth, window.innerHeight]; };
   Module.print = function(text) { console.log(text); };
   Module.printErr = function(text) { console.warn(text); };
-  Module.setStatus = function(text) { say(text ? 'Loading\u2026' : ''); };
   Module.onRuntimeInitialized = function() { say(''); Module.canvas.focus(); };
   Module.onExit = function(code) {
     Module.exitStatus = code;
     say('The program has ended. Reload the page to start it again.');
   };
   Module.onAbort = function(what) { say('The program stopped: ' + what); };
-  say('Loading\u2026');
 })();

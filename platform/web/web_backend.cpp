@@ -18,9 +18,9 @@
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
 //
-// Depends on: library.js (the browser side), emscripten, the core's queue
-// and windows (backend.h), ui/. Does not: draw any widget but the panels'
-// caption strips, or keep files.
+// Depends on: library.js (the browser side), clock.js (the program's time),
+// emscripten, the core's queue and windows (backend.h), ui/. Does not: draw
+// any widget but the panels' caption strips, or keep files.
 #include "backend.h"
 #include "registry/backends.h"
 #include "screen/screen_backend.h"
@@ -39,6 +39,7 @@ void plat_web_present(const void* rgba, int x, int y, int w, int h);
 int plat_web_next_event(int* out);
 void plat_web_wait(int ms);
 double plat_web_now();
+double plat_web_play_time();
 void plat_web_set_title(const char* text);
 void plat_web_set_cursor(int shape);
 void plat_web_play(const void* samples, int size, int rate, int channels, int bits);
@@ -73,14 +74,16 @@ std::string Utf8(unsigned c) {
 
 class WebBackend final : public screen::ScreenBackend {
 public:
-    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_now()) {}
+    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {}
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
+    const char* SystemName() override { return "WebAssembly"; }
     int Scale() override { return scale_; }
 
     // ---------------------------------------------------------------- clock
 
-    std::uint64_t Now() override { return std::uint64_t(plat_web_now() - start_); }
+    // The program's time stands still while the page is hidden (clock.js).
+    std::uint64_t Now() override { return std::uint64_t(plat_web_play_time() - start_); }
 
     std::uint32_t ReadTick() override {
         // A program spinning on the clock still lets the page live.

@@ -1,5 +1,5 @@
 // harness.mjs - what the web tests and the page benchmarks share: the web
-// build's page served locally, Debian's Chromium started headless through
+// build's site (or the tests' own pages) served locally, Debian's Chromium started headless through
 // playwright-core, the program's client area read back from the canvas in
 // its own pixels, the game's pictures from the resource files, and waiting
 // for a state of the screen.
@@ -17,6 +17,7 @@ import { serve } from '../../tools/web/serve.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../..');
 export const webDir = process.env.BRIXELFALL_WEB_DIR || path.join(sourceDir, 'build/web');
+export const testsDir = process.env.BRIXELFALL_WEB_TESTS_DIR || path.join(sourceDir, 'build/web-tests');
 export const bitmaps = path.join(sourceDir, 'resources/bitmaps');
 
 // The game's client area and its well (columns 1..10 at device x 218..417,
@@ -34,11 +35,25 @@ function browserPath() {
   throw new Error('no Chromium found (install the package chromium or set CHROMIUM)');
 }
 
-// The page served, the browser started. close() ends both.
-export async function start() {
-  if (!fs.existsSync(path.join(webDir, 'index.html')))
-    throw new Error(`${webDir}/index.html is missing: build the web version first (tools/web/build)`);
-  const server = await serve(webDir, 0);
+// The folder served (the site unless told), the browser started. close()
+// ends both.
+export async function start(folder = webDir) {
+  if (!fs.existsSync(folder) || fs.readdirSync(folder).length === 0)
+    throw new Error(`${folder} is missing or empty: build the web version first (tools/web/build)`);
+  const server = await serve(folder, 0);
+  // What the server was asked and how much it sent: the requests answered
+  // ({ url, status, body: the bytes of the body }) and the bytes written to
+  // every connection.
+  const requests = [], sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
+  });
+  server.on('request', (req, res) => res.on('finish', () => requests.push({
+    url: req.url, status: res.statusCode,
+    body: req.method === 'HEAD' || res.statusCode === 304 ? 0 : Number(res.getHeader('content-length') || 0),
+  })));
   const browser = await chromium.launch({
     executablePath: browserPath(),
     headless: true,
@@ -47,7 +62,14 @@ export async function start() {
   });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    folder,
     browser,
+    requests,
+    sent() {
+      let n = closedBytes;
+      for (const s of sockets) n += s.bytesWritten;
+      return n;
+    },
     async close() {
       await browser.close();
       await new Promise((resolve) => server.close(resolve));
