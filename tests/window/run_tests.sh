@@ -424,13 +424,14 @@ if [[ $case_name == game_* ]]; then
     ;;
   game_keys)
     # The O enters in a random column; it is moved towards the side with room.
+    # Gravity is held from one key to the next (Shift during the title, then
+    # after each key), so the O falls at most a row a key and is still in
+    # the air when space comes.
+    hold
     await 25 start o_at
     x=$O_X toward=Right back=Left step=20
     [ "$x" -ge 80 ] && toward=Left back=Right step=-20
     # Each arrow moves the O one column (20 px); gravity only moves it down.
-    # Gravity is held from one key to the next (Shift after each), so the O
-    # falls at most a row a key and is still in the air when space comes.
-    hold
     key "$toward"; hold; await 10 one o_at "$((x + step))"
     key "$toward"; hold; await 10 two o_at "$((x + 2 * step))"
     key "$back";   hold; await 10 back o_at "$((x + step))"
