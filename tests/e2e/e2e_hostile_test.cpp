@@ -2,6 +2,7 @@
 // where the program expects its own, and settings or scripts beyond what the
 // headless backend takes.
 #include "e2e_game.h"
+#include "stopped_lock_holder.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -257,16 +258,8 @@ TEST(E2eHostile, ACopyStoppedWithTheLockHoldsUpNoOtherCopy) {
     std::string low;
     for (int i = 10; i >= 1; --i) low += "?+z+" + std::to_string(i) + "+";
     e2e::WriteFile(g.Dir() / "vorpel.dat", low + std::string(64, ' '));
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open((g.Dir() / "vorpel.dat").c_str(), O_RDWR);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    testsupport::StoppedLockHolder holder((g.Dir() / "vorpel.dat").c_str());
+    ASSERT_TRUE(holder.Stopped());
     // Expert, every piece dropped at once: short games. The letter "a" and
     // Enter every second for the name, a click for the table.
     e2e::Script s;
@@ -278,8 +271,7 @@ TEST(E2eHostile, ACopyStoppedWithTheLockHoldsUpNoOtherCopy) {
     }
     s.At(60000, "menu 40003");
     auto r = g.Play(s.Text());
-    kill(holder, SIGKILL);
-    waitpid(holder, &status, 0);
+    holder.Release();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.Lines("msgbox"), std::vector<std::string>{});
     EXPECT_GE(r.TimeOf("exit"), 60000);

@@ -5,6 +5,7 @@
 #include "brixelfall_resources.h"
 #include "headless_env.h"
 #include "scratch_dir.h"
+#include "stopped_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -453,16 +454,8 @@ TEST_F(HighScoreFile, AStoppedCopyHoldingTheFileDelaysTheEntryButKeepsIt) {
     ASSERT_TRUE(env.Ok());
     WriteBytes(FileName, DefaultFile());
     StartUp();
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open(FileName, O_RDWR);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    testsupport::StoppedLockHolder holder(FileName);
+    ASSERT_TRUE(holder.Stopped());
     // The end of a game with a new best score.
     std::snprintf(HighScoreTable[HighScoreCount].name, sizeof HighScoreTable[0].name, "Ada");
     HighScoreTable[HighScoreCount].score = 5000;
@@ -476,8 +469,7 @@ TEST_F(HighScoreFile, AStoppedCopyHoldingTheFileDelaysTheEntryButKeepsIt) {
     SortHighScores();
     WriteHighScores();
     EXPECT_EQ(File(), DefaultFile());
-    kill(holder, SIGKILL);
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    holder.Release();
     WriteHighScores();
     EXPECT_EQ(File().rfind(Entry("Ada", "5000") + Entry("Empty", "1000"), 0), 0u) << File();
     for (const std::string& e : env.Events()) EXPECT_EQ(e.find("msgbox"), std::string::npos) << e;

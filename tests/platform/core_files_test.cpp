@@ -5,6 +5,7 @@
 // system has no locks.
 #include "backend.h"
 #include "scratch_dir.h"
+#include "stopped_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,16 +189,8 @@ TEST(CoreFiles, UpdatesOfManyProcessesFollowOneAnother) {
 TEST(CoreFiles, AStoppedLockHolderLeavesAnUpdateBusy) {
     testsupport::ScratchDir dir;
     WriteBytes("table", "old");
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open("table", O_RDWR);
-        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    testsupport::StoppedLockHolder holder("table");
+    ASSERT_TRUE(holder.Stopped());
     struct Case {
         plat::FileLock lock;
         plat::FileUpdate result;
@@ -214,8 +207,7 @@ TEST(CoreFiles, AStoppedLockHolderLeavesAnUpdateBusy) {
         EXPECT_EQ(got, int(c.result));
         EXPECT_EQ(ReadBytes("table"), c.after);
     }
-    kill(holder, SIGKILL);
-    waitpid(holder, &status, 0);
+    holder.Release();
     // Once the holder is gone the lock is free again.
     EXPECT_EQ(plat::UpdateFile("table", 100, Becomes("newer"), nullptr), plat::FileUpdate::Done);
     EXPECT_EQ(ReadBytes("table"), "newer");

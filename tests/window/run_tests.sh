@@ -15,7 +15,7 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 xvfb_pid='' probe_pid=''
 cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null && kill -CONT "$probe_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -88,6 +88,18 @@ window() {
   id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | tail -1)
   [ -n "$id" ] || fail "no window '$1'"
   echo "$id"
+}
+# focused ID: the keyboard's focus is the window ID within 10 s. Without a
+# window manager, a window destroyed with the focus leaves it nowhere until
+# the program gives it to another: keys sent before then are lost.
+focused() {
+  local now
+  for _ in $(seq 200); do
+    now=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$now" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the keyboard's focus is ${now:-on no window}, not window $1"
 }
 # question: the save dialog asks before overwriting: a second window "Save
 # As" shows within 10 s.
@@ -220,6 +232,31 @@ await() {
   done
   fail "$name: $why"
 }
+# frozen SECONDS NAME CHECK [ARGS...]: as await, but the game is stopped
+# (SIGSTOP) while each screenshot is taken and checked, and runs a moment
+# between them; it stays stopped once CHECK holds (thaw lets it go on). A
+# picture the game shows for a while only is seen however slow the checks
+# are: it can go only while the game runs.
+frozen() {
+  local limit=$1 name=$2 check=$3 why='no screenshot'; shift 3
+  local end=$(($(date +%s) + limit))
+  while :; do
+    kill -STOP "$probe_pid"
+    if grab "$name"; then
+      "$check" "$name" "$@" >"$name.why" && return 0
+      why=$(cat "$name.why")
+    fi
+    kill -CONT "$probe_pid"
+    [ "$(date +%s)" -lt "$end" ] || break
+    sleep 0.3
+  done
+  fail "$name: $why"
+}
+thaw() { kill -CONT "$probe_pid"; }
+# hold: Shift pressed alone makes the game's key wait hold gravity until a
+# key with a code comes; that key then acts at once. The screenshots between
+# see the piece where the last key left it however slow the machine is.
+hold() { xdotool key shift; }
 # The Game menu: its title, and the centre of an item's row (18 px each
 # below the popup's 3 px edge; Quit comes after five items and a separator).
 game_menu_title() { echo "$((M_X + 12)) $((M_Y + 10))"; }
@@ -362,13 +399,16 @@ if [[ $case_name == game_* ]]; then
   game_title)
     # The title covers the client area for five seconds, then the backdrop
     # with an empty well and the first piece, an O, at the top.
-    await 20 title same 0 0 634 448 "$BITMAPS/title.bmp"
-    [ "$(cat vorpel.dat)" = "$DEFAULT_TABLE" ] || fail "vorpel.dat is not the default table: $(cat vorpel.dat)"
+    # The title's five seconds run while the game does; it is stopped while
+    # a screenshot is checked.
+    frozen 30 title same 0 0 634 448 "$BITMAPS/title.bmp"
     # Shift pressed alone makes the first key wait of the game hold gravity
     # until a key with a code comes: the O then stays where it entered, and
     # the screenshots below see it there however slow the machine is. (Sent
     # during the title, it waits in the queue for that first key wait.)
     xdotool keydown shift
+    thaw
+    [ "$(cat vorpel.dat)" = "$DEFAULT_TABLE" ] || fail "vorpel.dat is not the default table: $(cat vorpel.dat)"
     await 20 backdrop backdrop
     await 10 first o_at
     [ "$O_Y" -lt 100 ] || fail "the first O is not at the top of the well (y=$O_Y)"
@@ -396,16 +436,20 @@ if [[ $case_name == game_* ]]; then
     ;;
   game_keys)
     # The O enters in a random column; it is moved towards the side with room.
+    # Gravity is held from one key to the next (Shift during the title, then
+    # after each key), so the O falls at most a row a key and is still in
+    # the air when space comes.
+    hold
     await 25 start o_at
     x=$O_X toward=Right back=Left step=20
     [ "$x" -ge 80 ] && toward=Left back=Right step=-20
     # Each arrow moves the O one column (20 px); gravity only moves it down.
-    key "$toward"; await 5 one o_at "$((x + step))"
-    key "$toward"; await 5 two o_at "$((x + 2 * step))"
-    key "$back";   await 5 back o_at "$((x + step))"
+    key "$toward"; hold; await 10 one o_at "$((x + step))"
+    key "$toward"; hold; await 10 two o_at "$((x + 2 * step))"
+    key "$back";   hold; await 10 back o_at "$((x + step))"
     # At a wall further presses are refused: the O stays whole in the well.
-    key Left Left Left Left Left Left Left Left Left;       await 5 leftwall o_at 0
-    key Right Right Right Right Right Right Right Right Right; await 5 rightwall o_at 160
+    key Left Left Left Left Left Left Left Left Left;         hold; await 10 leftwall o_at 0
+    key Right Right Right Right Right Right Right Right Right; hold; await 10 rightwall o_at 160
     # Space drops it to the floor: of the bottom three rows only the lower
     # two hold blocks, the O's, in the last two columns. (The drop moves it
     # row by row: a screenshot can catch it on the way.)
@@ -709,13 +753,17 @@ box_destroyed)
   B=$(window "Probe box")
   xdotool windowclose "$B"
   expect "box done"
+  focused "$W"
   key a; expect "keydown 65"; expect "char 97"
-  # The same while the main window's menu is open over the box.
+  # The same while the main window's menu is open over the box: the program
+  # gives the keyboard back to the main window when it learns of the box's
+  # end, and the menu's tracking takes the keys.
   key alt+f b; expect "command 103"
   B=$(window "Probe box")
   click "$FILE_X" "$BAR_Y"
   see open "$((M_X + 3))" "$BAR_Y" "$NAVY"
   xdotool windowclose "$B"
+  focused "$W"
   key Escape Escape
   expect "box done"
   # With a box open, the main window destroyed from outside ends the program.
