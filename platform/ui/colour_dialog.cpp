@@ -2,7 +2,7 @@
 // custom ones kept between uses by the caller's array), red, green and blue
 // fields and a preview.
 //
-// Depends on the controls (widgets.h). Does not log or keep any choice
+// Depends on the dialog and its controls (widgets.h). Does not log or keep any choice
 // between uses.
 #include "widgets.h"
 
@@ -28,28 +28,28 @@ public:
     ColourPicker(Colour start, Colour* custom) : custom_(custom) { rgb_ = PixelOf(start); }
 
     Answer Ask(Window* owner) {
-        Add(MakeLabel({10, 6, 220, 22}, "&Basic colours:"));
-        Add(MakeLabel({10, 162, 220, 178}, "&Custom colours:"));
-        Add(MakeLabel({236, 110, 290, 131}, "&Red:"));
-        red_ = Add(MakeEdit({290, 110, 340, 131}, "", true, 3));
-        Add(MakeLabel({236, 138, 290, 159}, "&Green:"));
-        green_ = Add(MakeEdit({290, 138, 340, 159}, "", true, 3));
-        Add(MakeLabel({236, 166, 290, 187}, "Bl&ue:"));
-        blue_ = Add(MakeEdit({290, 166, 340, 187}, "", true, 3));
-        Add(MakeButton({236, 200, 436, 223}, "&Add to Custom Colours", 10));
-        Add(MakeButton({276, 262, 351, 285}, "OK", IdOk, true));
-        Add(MakeButton({361, 262, 436, 285}, "Cancel", IdCancel));
+        Add<Label>(Rect{10, 6, 220, 22}, "&Basic colours:");
+        Add<Label>(Rect{10, 162, 220, 178}, "&Custom colours:");
+        Add<Label>(Rect{236, 110, 290, 131}, "&Red:");
+        red_ = Add<TextField>(Rect{290, 110, 340, 131}, "", true, 3);
+        Add<Label>(Rect{236, 138, 290, 159}, "&Green:");
+        green_ = Add<TextField>(Rect{290, 138, 340, 159}, "", true, 3);
+        Add<Label>(Rect{236, 166, 290, 187}, "Bl&ue:");
+        blue_ = Add<TextField>(Rect{290, 166, 340, 187}, "", true, 3);
+        Add<Button>(Rect{236, 200, 436, 223}, "&Add to Custom Colours", 10);
+        Add<Button>(Rect{276, 262, 351, 285}, "OK", IdOk, true);
+        Add<Button>(Rect{361, 262, 436, 285}, "Cancel", IdCancel);
         Fields();
-        SetFocus(red_);
+        SetFocus(*red_);
         Show(owner, "Colour", 446, 296);
         return answer_;
     }
 
 private:
     void Fields() {
-        C(red_).text = std::to_string(rgb_ >> 16 & 0xFF);
-        C(green_).text = std::to_string(rgb_ >> 8 & 0xFF);
-        C(blue_).text = std::to_string(rgb_ & 0xFF);
+        red_->SetText(std::to_string(rgb_ >> 16 & 0xFF));
+        green_->SetText(std::to_string(rgb_ >> 8 & 0xFF));
+        blue_->SetText(std::to_string(rgb_ & 0xFF));
     }
     static Rect Swatch(int y0, int i) {
         int x = SwatchX + (i % 8) * PitchX, y = y0 + (i / 8) * PitchY;
@@ -96,9 +96,9 @@ private:
         }
         return false;
     }
-    void OnChange(int index) override {
-        if (index != red_ && index != green_ && index != blue_) return;
-        auto value = [&](int i) { return std::min(255, C(i).text.empty() ? 0 : std::stoi(C(i).text)); };
+    void OnChange(Control& c) override {
+        if (&c != red_ && &c != green_ && &c != blue_) return;
+        auto value = [](const TextField* f) { return std::min(255, f->Text().empty() ? 0 : std::stoi(f->Text())); };
         rgb_ = std::uint32_t(value(red_)) << 16 | std::uint32_t(value(green_)) << 8 | std::uint32_t(value(blue_));
         basic_ = -1;
     }
@@ -109,7 +109,7 @@ private:
             return;
         }
         if (id == IdOk) {
-            OnChange(red_);
+            OnChange(*red_);
             answer_ = Answer::Ok;
         }
         Finish();
@@ -120,7 +120,7 @@ public:
 
 private:
     Colour* custom_;
-    int red_ = 0, green_ = 0, blue_ = 0;
+    TextField *red_ = nullptr, *green_ = nullptr, *blue_ = nullptr;
     int basic_ = -1, slot_ = 0;
     Answer answer_ = Answer::Cancel;
 };

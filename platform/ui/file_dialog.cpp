@@ -2,7 +2,7 @@
 // field and the filter, adding the default extension when none is typed and
 // asking before overwriting (save) or creating (open) a file.
 //
-// Depends on the controls and the message box (widgets.h) and
+// Depends on the dialog, its controls and the message box (widgets.h) and
 // std::filesystem. Does not log or keep any choice between uses.
 #include "widgets.h"
 
@@ -48,16 +48,13 @@ public:
                 name = d_.file;
             }
         }
-        Control list;
-        list.kind = Control::List;
-        list.r = {10, 28, 430, 220};
-        list_ = Add(list);
-        Add(MakeLabel({10, 228, 96, 249}, "File &name:"));
-        name_ = Add(MakeEdit({100, 228, 335, 249}, name));
-        Add(MakeButton({345, 227, 430, 250}, save_ ? "&Save" : "&Open", IdOk, true));
-        Add(MakeButton({345, 256, 430, 279}, "Cancel", IdCancel));
+        list_ = Add<ListBox>(Rect{10, 28, 430, 220});
+        Add<Label>(Rect{10, 228, 96, 249}, "File &name:");
+        name_ = Add<TextField>(Rect{100, 228, 335, 249}, name);
+        Add<Button>(Rect{345, 227, 430, 250}, save_ ? "&Save" : "&Open", IdOk, true);
+        Add<Button>(Rect{345, 256, 430, 279}, "Cancel", IdCancel);
         Fill();
-        SetFocus(name_);
+        SetFocus(*name_);
         Show(owner, save_ ? "Save As" : "Open", 440, 290);
         return answer_;
     }
@@ -76,13 +73,11 @@ private:
         }
         std::sort(dirs.begin(), dirs.end());
         std::sort(files.begin(), files.end());
-        Control& l = C(list_);
-        l.items.clear();
-        if (dir_.has_relative_path()) l.items.push_back("[..]");
-        l.items.insert(l.items.end(), dirs.begin(), dirs.end());
-        l.items.insert(l.items.end(), files.begin(), files.end());
-        l.sel = -1;
-        l.top = 0;
+        std::vector<std::string> items;
+        if (dir_.has_relative_path()) items.push_back("[..]");
+        items.insert(items.end(), dirs.begin(), dirs.end());
+        items.insert(items.end(), files.begin(), files.end());
+        list_->SetItems(std::move(items));
     }
     static bool IsDirEntry(const std::string& item) {
         return item.size() >= 2 && item.front() == '[' && item.back() == ']';
@@ -92,16 +87,13 @@ private:
         dir_ = n == ".." ? dir_.parent_path() : dir_ / n;
         Fill();
     }
-    void OnChange(int index) override {
-        if (index != list_) return;
-        Control& l = C(list_);
-        if (l.sel >= 0 && !IsDirEntry(l.items[std::size_t(l.sel)])) C(name_).text = l.items[std::size_t(l.sel)];
+    void OnChange(Control& c) override {
+        if (&c != list_) return;
+        if (list_->Selection() >= 0 && !IsDirEntry(list_->SelectedItem())) name_->SetText(list_->SelectedItem());
     }
-    void OnActivate(int) override {
-        Control& l = C(list_);
-        if (l.sel < 0) return;
-        const std::string& item = l.items[std::size_t(l.sel)];
-        if (IsDirEntry(item)) Enter(item);
+    void OnActivate(Control&) override {
+        if (list_->Selection() < 0) return;
+        if (IsDirEntry(list_->SelectedItem())) Enter(list_->SelectedItem());
         else Accept();
     }
     void DrawExtra() override {
@@ -112,7 +104,7 @@ private:
         painter.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", colour::Text);
     }
     void Accept() {
-        std::string name = C(name_).text;
+        std::string name = name_->Text();
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!name.empty() && name.front() == ' ') name.erase(0, 1);
         if (name.empty()) return;
@@ -121,7 +113,7 @@ private:
         fs::path full = typed.is_absolute() ? typed : dir_ / typed;
         if (fs::is_directory(full, ec)) {
             dir_ = fs::absolute(full, ec).lexically_normal();
-            C(name_).text.clear();
+            name_->SetText("");
             Fill();
             return;
         }
@@ -163,8 +155,8 @@ private:
     }
     void OnCommand(int id) override {
         if (id == IdOk) {
-            Control& l = C(list_);
-            if (Focus() == list_ && l.sel >= 0 && IsDirEntry(l.items[std::size_t(l.sel)])) Enter(l.items[std::size_t(l.sel)]);
+            if (Focused() == list_ && list_->Selection() >= 0 && IsDirEntry(list_->SelectedItem()))
+                Enter(list_->SelectedItem());
             else Accept();
             return;
         }
@@ -174,7 +166,8 @@ private:
     bool save_;
     plat::FileDialog& d_;
     fs::path start_, dir_;
-    int list_ = 0, name_ = 0;
+    ListBox* list_ = nullptr;
+    TextField* name_ = nullptr;
     Answer answer_ = Answer::Cancel;
 };
 
