@@ -72,29 +72,26 @@ private:
         painter.Fill(p, rgb_);
         painter.Sunken(p);
     }
+    // The swatch of `count` from y0 at (x, y), or -1.
+    static int SwatchAt(int y0, int count, int x, int y) {
+        for (int i = 0; i < count; ++i)
+            if (Swatch(y0, i).Contains(Point{x, y})) return i;
+        return -1;
+    }
     bool ClickExtra(int x, int y, int clicks) override {
-        for (int i = 0; i < 48; ++i) {
-            Rect r = Swatch(BasicY, i);
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                basic_ = i;
-                rgb_ = BasicColours[i];
-                Fields();
-                if (clicks >= 2) OnCommand(IdOk);
-                return true;
-            }
+        if (int i = SwatchAt(BasicY, 48, x, y); i >= 0) {
+            basic_ = i;
+            rgb_ = BasicColours[i];
+        } else if (int k = SwatchAt(CustomY, 16, x, y); k >= 0) {
+            slot_ = k;
+            basic_ = -1;
+            rgb_ = PixelOf(custom_[k]);
+        } else {
+            return false;
         }
-        for (int i = 0; i < 16; ++i) {
-            Rect r = Swatch(CustomY, i);
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                slot_ = i;
-                basic_ = -1;
-                rgb_ = PixelOf(custom_[i]);
-                Fields();
-                if (clicks >= 2) OnCommand(IdOk);
-                return true;
-            }
-        }
-        return false;
+        Fields();
+        if (clicks >= 2) OnCommand(IdOk);
+        return true;
     }
     void OnChange(Control& c) override {
         if (&c != red_ && &c != green_ && &c != blue_) return;

@@ -55,7 +55,7 @@ public:
         Add<Button>(Rect{345, 256, 430, 279}, "Cancel", IdCancel);
         Fill();
         SetFocus(*name_);
-        Show(owner, save_ ? "Save As" : "Open", 440, 290);
+        Show(owner, Caption(), 440, 290);
         return answer_;
     }
 
@@ -103,6 +103,8 @@ private:
         painter.Text(10, 262, "Files of type:", colour::Text);
         painter.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", colour::Text);
     }
+    const char* Caption() const { return save_ ? "Save As" : "Open"; }
+    // The name typed: a folder is entered, a file asked about and given.
     void Accept() {
         std::string name = name_->Text();
         while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -120,33 +122,35 @@ private:
         std::string base = full.filename().string();
         if (base.find('.') == std::string::npos && d_.defaultExtension && *d_.defaultExtension)
             full += std::string(".") + d_.defaultExtension;
+        if (Confirmed(full)) Give(full);
+    }
+    // Asks before replacing a file (save) or creating one (open), and says
+    // when a file to open is not there; false: the dialog stays.
+    bool Confirmed(const fs::path& full) {
+        std::error_code ec;
         std::string shown = full.filename().string();
         bool exists = fs::exists(full, ec);
-        const char* caption = save_ ? "Save As" : "Open";
-        if (save_ && exists && (d_.flags & FileOverwritePrompt)) {
-            if (AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", caption,
-                       BoxIcon::Warning, {"&Yes", "&No"}) != 0)
-                return;
-        }
-        if (!save_ && !exists) {
-            if (d_.flags & FileCreatePrompt) {
-                if (AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?", caption,
-                           BoxIcon::Warning, {"&Yes", "&No"}) != 0)
-                    return;
-            } else {
-                AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", caption,
-                       BoxIcon::Warning, {"OK"});
-                return;
-            }
-        }
+        if (save_ && exists && (d_.flags & FileOverwritePrompt))
+            return AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", Caption(),
+                          BoxIcon::Warning, {"&Yes", "&No"}) == 0;
+        if (save_ || exists) return true;
+        if (d_.flags & FileCreatePrompt)
+            return AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?", Caption(),
+                          BoxIcon::Warning, {"&Yes", "&No"}) == 0;
+        AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", Caption(),
+               BoxIcon::Warning, {"OK"});
+        return false;
+    }
+    // The chosen file's name into the caller's buffer, and the dialog ends.
+    void Give(const fs::path& full) {
         // Names in the folder the program works in stay relative.
-        std::string result = full.parent_path() == start_ ? shown : full.string();
+        std::string result = full.parent_path() == start_ ? full.filename().string() : full.string();
         if (!d_.file || d_.fileCapacity == 0) {  // nowhere to put a name
             Finish();
             return;
         }
         if (result.size() + 1 > d_.fileCapacity) {
-            AskBox(nullptr, "The file name is too long.", caption, BoxIcon::Warning, {"OK"});
+            AskBox(nullptr, "The file name is too long.", Caption(), BoxIcon::Warning, {"OK"});
             return;
         }
         std::memcpy(d_.file, result.c_str(), result.size() + 1);
