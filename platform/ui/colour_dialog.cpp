@@ -55,19 +55,15 @@ private:
         int x = SwatchX + (i % 8) * PitchX, y = y0 + (i / 8) * PitchY;
         return {x, y, x + PitchX - 4, y + PitchY - 4};
     }
+    // A swatch, framed when it is the one chosen.
+    void DrawSwatch(Rect r, std::uint32_t rgb, bool chosen) {
+        painter.Fill(r, rgb);
+        painter.Sunken(r);
+        if (chosen) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
+    }
     void DrawExtra() override {
-        for (int i = 0; i < 48; ++i) {
-            Rect r = Swatch(BasicY, i);
-            painter.Fill(r, BasicColours[i]);
-            painter.Sunken(r);
-            if (i == basic_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
-        }
-        for (int i = 0; i < 16; ++i) {
-            Rect r = Swatch(CustomY, i);
-            painter.Fill(r, PixelOf(custom_[i]));
-            painter.Sunken(r);
-            if (i == slot_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
-        }
+        for (int i = 0; i < 48; ++i) DrawSwatch(Swatch(BasicY, i), BasicColours[i], i == basic_);
+        for (int i = 0; i < 16; ++i) DrawSwatch(Swatch(CustomY, i), PixelOf(custom_[i]), i == slot_);
         Rect p{236, 26, 436, 96};
         painter.Fill(p, rgb_);
         painter.Sunken(p);
