@@ -2,8 +2,8 @@
 // custom ones kept between uses by the caller's array), red, green and blue
 // fields and a preview.
 //
-// Depends on the dialog and its controls (widgets.h). Does not log or keep any choice
-// between uses.
+// Depends on the dialog and its controls (widgets.h). Does not log or keep
+// any choice between uses.
 #include "widgets.h"
 
 #include <algorithm>
@@ -91,7 +91,9 @@ private:
     }
     void OnChange(Control& c) override {
         if (&c != red_ && &c != green_ && &c != blue_) return;
-        auto value = [](const TextField* f) { return std::min(255, f->Text().empty() ? 0 : std::stoi(f->Text())); };
+        auto value = [](const TextField* f) {
+            return std::min(255, f->Text().empty() ? 0 : std::stoi(f->Text()));
+        };
         rgb_ = std::uint32_t(value(red_)) << 16 | std::uint32_t(value(green_)) << 8 | std::uint32_t(value(blue_));
         basic_ = -1;
     }

@@ -145,7 +145,8 @@ private:
 class ListBox : public Control {
 public:
     static constexpr int RowHeight = 16;
-    explicit ListBox(Rect area, std::vector<std::string> items = {}) : Control(area), items_(std::move(items)) {}
+    explicit ListBox(Rect area, std::vector<std::string> items = {})
+        : Control(area), items_(std::move(items)) {}
     const std::vector<std::string>& Items() const { return items_; }
     // New rows, none selected, the first at the top.
     void SetItems(std::vector<std::string> items);

@@ -89,7 +89,8 @@ private:
     }
     void OnChange(Control& c) override {
         if (&c != list_) return;
-        if (list_->Selection() >= 0 && !IsDirEntry(list_->SelectedItem())) name_->SetText(list_->SelectedItem());
+        if (list_->Selection() >= 0 && !IsDirEntry(list_->SelectedItem()))
+            name_->SetText(list_->SelectedItem());
     }
     void OnActivate(Control&) override {
         if (list_->Selection() < 0) return;
@@ -135,8 +136,8 @@ private:
                           BoxIcon::Warning, {"&Yes", "&No"}) == 0;
         if (save_ || exists) return true;
         if (d_.flags & FileCreatePrompt)
-            return AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?", Caption(),
-                          BoxIcon::Warning, {"&Yes", "&No"}) == 0;
+            return AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?",
+                          Caption(), BoxIcon::Warning, {"&Yes", "&No"}) == 0;
         AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", Caption(),
                BoxIcon::Warning, {"OK"});
         return false;

@@ -1,8 +1,8 @@
 // font_dialog.cpp - the font dialog: a face, a size in points, bold and
 // italic, with a sample drawn in the font chosen.
 //
-// Depends on the dialog and its controls (widgets.h) and the layer's fonts. Does not log
-// or keep any choice between uses.
+// Depends on the dialog and its controls (widgets.h) and the layer's fonts.
+// Does not log or keep any choice between uses.
 #include "widgets.h"
 
 #include <algorithm>
@@ -30,7 +30,8 @@ public:
         int points = lf_.height == 0 ? 12 : MulDiv(lf_.height < 0 ? -lf_.height : lf_.height, 72, 96);
         Add<Label>(Rect{10, 6, 190, 22}, "&Font:");
         face_ = Add<TextField>(Rect{10, 24, 190, 45}, lf_.faceName[0] ? lf_.faceName : "Arial", false, 31);
-        faces_ = Add<ListBox>(Rect{10, 48, 190, 184}, std::vector<std::string>(std::begin(Faces), std::end(Faces)));
+        faces_ = Add<ListBox>(Rect{10, 48, 190, 184},
+                              std::vector<std::string>(std::begin(Faces), std::end(Faces)));
         Add<Label>(Rect{200, 6, 260, 22}, "&Size:");
         size_ = Add<TextField>(Rect{200, 24, 260, 45}, std::to_string(points), true, 3);
         std::vector<std::string> sizes;
@@ -71,8 +72,9 @@ private:
         ListBox& list = &field == face_ ? *faces_ : *sizes_;
         const std::string& t = field.Text();
         int row = -1;
-        for (std::size_t i = 0; i < list.Items().size() && row < 0; ++i)
-            if (strncasecmp(list.Items()[i].c_str(), t.c_str(), t.size()) == 0 && !t.empty()) row = int(i);
+        if (!t.empty())
+            for (std::size_t i = 0; i < list.Items().size() && row < 0; ++i)
+                if (strncasecmp(list.Items()[i].c_str(), t.c_str(), t.size()) == 0) row = int(i);
         list.SetSelection(row);
     }
     void OnChange(Control& c) override {
