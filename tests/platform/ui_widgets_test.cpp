@@ -196,12 +196,18 @@ void OpenFont(Window* w) {
     std::strcpy(lf.faceName, "Arial");
     ChooseFontDialog(w, lf);
 }
-void OpenSave(Window* w) {
-    char file[260] = "";
+// An open or save dialog of w's that puts the name chosen into `file`.
+template <std::size_t N>
+FileDialog FileInto(Window* w, char (&file)[N]) {
     FileDialog d;
     d.owner = w;
     d.file = file;
-    d.fileCapacity = sizeof file;
+    d.fileCapacity = N;
+    return d;
+}
+void OpenSave(Window* w) {
+    char file[260] = "";
+    FileDialog d = FileInto(w, file);
     GetSaveFileName(d);
 }
 
@@ -403,10 +409,7 @@ std::string ColourAnswer(Window* w) {
 std::string OpenAnswer(Window* w) {
     std::ofstream("ui_open_me.bmp") << "BM";
     char file[260] = "";
-    FileDialog d;
-    d.owner = w;
-    d.file = file;
-    d.fileCapacity = sizeof file;
+    FileDialog d = FileInto(w, file);
     d.defaultExtension = "bmp";
     return GetOpenFileName(d) ? file : "cancel";
 }
