@@ -224,7 +224,8 @@ const cases = {
 
   // The box open while the page's room changes the picture's factor (a
   // window made smaller, then larger) is drawn again at each new factor,
-  // centred, and Enter still closes it.
+  // centred, and Enter still closes it. Screenshots go to the temporary
+  // folder.
   async boxRelaid(env) {
     const context = await profile(env);
     const tab = await fullStorageTab(context, env);
@@ -232,7 +233,9 @@ const cases = {
     for (const [width, height, k] of [[700, 560, 1], [2000, 1500, 3]]) {
       await tab.setViewportSize({ width, height });
       await boxAt(tab, `the box at factor ${k}`, (b) => b.k === k && sameBox(b, first));
-      await tab.screenshot({ path: path.join(os.tmpdir(), `brixelfall-box-${k}.png`) });
+      const file = path.join(os.tmpdir(), `brixelfall-box-${k}.png`);
+      await tab.screenshot({ path: file });
+      console.log(`the box at factor ${k}: ${file}`);
     }
     await tab.keyboard.press('Enter');
     await until(tab, 'play', playing);
