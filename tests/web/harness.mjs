@@ -42,10 +42,10 @@ export async function start(folder = webDir) {
     throw new Error(`${folder} is missing or empty: build the web version first (tools/web/build)`);
   const server = await serve(folder, 0);
   // What the server was asked and how much it sent: the requests answered
-  // ({ url, status, body: the bytes of the body, bytes: those of the whole
-  // answer, headers too }) and the bytes written to every connection. The
-  // browser asks one thing at a time on a connection, so what the
-  // connection sent between a request and its answer's end is the answer.
+  // ({ url, status, bytes: those of the answer, headers and body }) and the
+  // bytes written to every connection. The browser asks one thing at a time
+  // on a connection, so what the connection sent between a request and its
+  // answer's end is the answer.
   const requests = [], sockets = new Set();
   let closedBytes = 0;
   server.on('connection', (socket) => {
@@ -56,7 +56,6 @@ export async function start(folder = webDir) {
     const from = req.socket.bytesWritten;
     res.on('finish', () => requests.push({
       url: req.url, status: res.statusCode,
-      body: req.method === 'HEAD' || res.statusCode === 304 ? 0 : Number(res.getHeader('content-length') || 0),
       bytes: req.socket.bytesWritten - from,
     }));
   });
