@@ -195,6 +195,19 @@ export function oInWell(shot) {
   return b && b.width === 40 && b.height >= 40 && b.height <= 41 ? b : null;
 }
 
+// Stops or restarts the game's clock by telling the page it is hidden or
+// shown (the page's clock stands still while it is hidden; keys, taps and
+// drawing go on). A check that must see a piece near the top after a key
+// holds the clock, so that gravity cannot take the piece away first on a
+// slow machine. Resolves once two frames have been drawn since.
+export async function holdGameClock(tab, held) {
+  await tab.evaluate((held) => new Promise((resolve) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => held });
+    document.dispatchEvent(new Event('visibilitychange'));
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }), held);
+}
+
 // Takes pictures of the client area until check(shot) gives something
 // other than null or false, and returns that; fails after `limitMs` (a
 // bound for a stuck page, never a measure of speed: checks wait for states).

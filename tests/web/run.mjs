@@ -10,6 +10,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
   start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
+  holdGameClock,
   testsDir, webDir, sourceDir,
 } from './harness.mjs';
 
@@ -101,6 +102,13 @@ function topPiece(s) {
   return inkBox(s, { x: Well.x, y: Well.y, width: Well.width, height: 200 });
 }
 
+// The game's clock held with the piece seen near the top (`seen`): the
+// piece where it stands then.
+async function atTopHeld(tab, seen) {
+  await holdGameClock(tab, true);
+  return until(tab, 'the piece still near the top', (s) => { const p = topPiece(s); return p && p.width === seen.width && p.y < 120 && p; });
+}
+
 // A phone's page with touch: the on-screen button named `name` and its
 // middle in CSS pixels.
 async function buttonAt(tab, name) {
@@ -162,13 +170,16 @@ async function touchPlay(env, width, height) {
     await tab.touchscreen.tap(drop.x, drop.y);
     await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
   }
-  // Turn, tapped while the piece is at the top, where it can turn.
+  // Turn, tapped while the piece is at the top, where it can turn, with the
+  // clock held until the turn shows (a held button's repeats run on it).
+  piece = await atTopHeld(tab, piece);
   const turn = await buttonAt(tab, 'turn');
   await tab.touchscreen.tap(turn.x, turn.y);
   const turned = await until(tab, 'the piece turned', (s) => {
     const p = topPiece(s);
     return p && p.width === piece.height - 1 && p;
   });
+  await holdGameClock(tab, false);
   // A held button repeats (towards the side with room); a second finger on
   // the other way's button, the first still down, takes the piece back.
   const sideways = turned.x >= 80 ? -1 : 1;
@@ -427,9 +438,11 @@ const cases = {
       await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
       await pad(1, false);
     }
+    piece = await atTopHeld(tab, piece);
     await pad(0, true);
     await until(tab, 'the piece turned by A', (s) => { const p = topPiece(s); return p && p.width === piece.height - 1; });
     await pad(0, false);
+    await holdGameClock(tab, false);
     return tab;
   },
 
