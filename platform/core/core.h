@@ -32,6 +32,7 @@ void ResetQueue();
 void ResetCaret();
 void ResetCursor();
 void ResetKernel();
+void ResetDelivery();
 
 // Counts a modal box, dialog or menu tracking as running while it lives
 // (ModalDepth); a new game that unwinds through one leaves the count right.

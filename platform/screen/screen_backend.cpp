@@ -1,15 +1,12 @@
-// screen_backend.cpp - the event routing, menu hand-shake, caret and dirty
-// rectangles that the screen backends share (screen_backend.h).
+// screen_backend.cpp - the caret and dirty rectangles that the screen
+// backends share (screen_backend.h).
 //
-// Depends on: ui/ (frames and panels), the core's caret state.
+// Depends on: the core's caret state.
 #include "screen_backend.h"
 
 #include <algorithm>
 
 namespace plat::screen {
-namespace {
-constexpr double MenuPatience = 500;  // ms: events wait for a menu that is about to open
-}  // namespace
 
 void DirtyRects::Add(const Rect& r) {
     if (r.Empty()) return;
@@ -23,32 +20,6 @@ Rect DirtyRects::Bounds() const {
     Rect all;
     for (const Rect& d : list_) all = all.Union(d);
     return all;
-}
-
-void ScreenBackend::Deliver(const ui::Event& e) {
-    if (e.panel) {
-        ui::PanelInput(e);
-        return;
-    }
-    ui::Frame* frame = FrameOf(e.window);
-    if (!frame) return;
-    switch (e.kind) {
-    case ui::Event::Expose: Exposed(e.window); break;
-    // Alt pressed before the window lost or got the keyboard was not pressed
-    // alone in it: its release opens no menu.
-    case ui::Event::FocusLost:
-    case ui::Event::FocusGained: frame->FocusGained(); break;
-    default:
-        // What follows the menu-bar message waits for the menu's tracking.
-        if (frame->Input(e)) menuPending_ = Clock();
-        break;
-    }
-}
-
-bool ScreenBackend::MayTakeEvents() {
-    // Half a second at most, should the program not take the menu-bar message.
-    if (menuPending_ >= 0 && Clock() - menuPending_ > MenuPatience) menuPending_ = -1;
-    return menuPending_ < 0;
 }
 
 void ScreenBackend::MarkCaret() {

@@ -8,15 +8,14 @@
 // pixels are the window's surface (WindowView), one pixel per pixel; changes
 // are gathered as rectangles and put on the display enlarged, in one update:
 // before the program waits or sleeps, and at least every 4 ms while it keeps
-// drawing. SDL events become the neutral events of the desktop's widgets
-// (ui/), handed to the screen base's Deliver: a window's go to its frame,
-// which queues the program's input and the menu-bar message; a box's or
-// dialog's go to its panel, an SDL window of its own. Window actions (close,
-// minimise, restore) are queued as the user's. Menu tracking takes events
-// through NextEvent and shows its frames through ShowFrame. The caret blinks
-// over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue (backend.h), the screen base, ui/ and
-// scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
+// drawing. SDL events become the layer's neutral events (event.h), handed
+// to the core's Deliver: a window's keys, mouse and window actions (close,
+// minimise, restore), and a box's or dialog's events, each of which is an
+// SDL window of its own. Menu tracking takes events through NextEvent and
+// shows its frames through ShowFrame. The caret blinks over the presented
+// pixels without touching the window's own.
+// Depends on SDL2, the core (backend.h, event.h), the screen base, ui/'s
+// frames and scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "controller.h"
 #include "sdl_backend.h"
@@ -190,11 +189,11 @@ void SdlBackend::Pump(bool idle) {
         int t = IdleWait, u = UntilBlink(), r = RunPadRepeats(Now());
         if (u >= 0 && u < t) t = u;
         if (r >= 0 && r < t) t = r;
-        if (!MayTakeEvents()) SDL_Delay(1);
+        if (!core::MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         if (BlinkCaret()) PresentAll();
     }
-    while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+    while (core::MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
     RunPadRepeats(Now());
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
@@ -203,7 +202,7 @@ bool SdlBackend::Wait() {
     PresentAll();
     IdleAudio();
     for (;;) {
-        if (!MayTakeEvents()) {  // the menu-bar message waits in the queue
+        if (!core::MayTakeEvents()) {  // the menu-bar message waits in the queue
             SDL_Delay(1);
             return true;
         }
@@ -214,7 +213,7 @@ bool SdlBackend::Wait() {
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
-            while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+            while (core::MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
             PresentAll();
             return true;
         }
@@ -318,11 +317,9 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
             // Its keyboard went nowhere with it; menu tracking may still run
             // before the panel is closed.
             if (p->parent && Alive(p->parent)) SDL_SetWindowInputFocus(p->parent);
-            ui::Event close;
-            close.kind = ui::Event::Close;
+            ui::Event close = EventOf(ui::Event::Close, nullptr);
             close.panel = p->id;
-            close.time = Now();
-            Deliver(close);
+            core::Deliver(close);
             break;
         }
     return nullptr;
@@ -338,7 +335,7 @@ bool SdlBackend::Alive(SDL_Window* sdl) const {
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_SYSWMEVENT) {
-        if (Window* w = NoteDestroyed(e)) QueueInput({w, MsgUserClose, 0, 0, 0});
+        if (Window* w = NoteDestroyed(e)) core::Deliver(EventOf(ui::Event::Close, w));
         return;
     }
     if (HandleControllerEvent(e)) return;
@@ -353,7 +350,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (!id) return;
     ui::Event ev;
     if (FindPanel(id)) {
-        if (Translate(e, id, ev)) Deliver(ev);
+        if (Translate(e, id, ev)) core::Deliver(ev);
         return;
     }
     Win* win = FindSdl(id);
@@ -367,10 +364,18 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (Translate(e, id, ev) && OnFrame(*win, ev)) Deliver(ev);
+        if (Translate(e, id, ev) && OnFrame(*win, ev)) core::Deliver(ev);
         break;
     default: break;
     }
+}
+
+ui::Event SdlBackend::EventOf(ui::Event::Kind kind, Window* w) {
+    ui::Event e;
+    e.kind = kind;
+    e.window = w;
+    e.time = Now();
+    return e;
 }
 
 void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
@@ -380,15 +385,12 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
         Layout(win);
         break;
-    // Window actions go through the queue, in order with the input.
-    case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (!ViewOf(w).minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
-        break;
+    case SDL_WINDOWEVENT_CLOSE: core::Deliver(EventOf(ui::Event::Close, w)); break;
+    case SDL_WINDOWEVENT_MINIMIZED: core::Deliver(EventOf(ui::Event::Minimized, w)); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         if (ViewOf(w).minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
-            QueueInput({w, MsgUserRestore, 0, 0, 0});
+            core::Deliver(EventOf(ui::Event::Restored, w));
             // A restored window takes the keyboard (a window manager would
             // see to that; without one the focus stays nowhere).
             SDL_SetWindowInputFocus(win.sdl);
@@ -396,11 +398,7 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
         win.full = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
-        ui::Event ev;
-        ev.kind = ui::Event::FocusGained;
-        ev.window = w;
-        ev.time = Now();
-        Deliver(ev);
+        core::Deliver(EventOf(ui::Event::FocusGained, w));
         // The lock keys may have changed while another window had the keyboard.
         SDL_Keymod mod = SDL_GetModState();
         SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
@@ -420,11 +418,7 @@ bool SdlBackend::FullscreenKey(Win& win, const SDL_Event& e) {
     if (!e.key.repeat) ToggleFullscreen(win);
     // The Alt held for Enter was not pressed alone: its release opens no
     // menu, whatever becomes of Enter's release meanwhile.
-    ui::Event ev;
-    ev.kind = ui::Event::FocusGained;
-    ev.window = win.w;
-    ev.time = Now();
-    Deliver(ev);
+    core::Deliver(EventOf(ui::Event::FocusGained, win.w));
     return true;
 }
 
@@ -464,10 +458,7 @@ bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
         if (e.type == SDL_SYSWMEVENT) {
             // A frame destroyed from outside ends the tracking as its close does.
             if (Window* w = NoteDestroyed(e)) {
-                out = ui::Event{};
-                out.kind = ui::Event::Close;
-                out.window = w;
-                out.time = Now();
+                out = EventOf(ui::Event::Close, w);
                 return true;
             }
             continue;
@@ -477,10 +468,7 @@ bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
                 // Laid out at once; the tracking draws its frame anew at the
                 // scale and place that now fit.
                 Layout(*win);
-                out = ui::Event{};
-                out.kind = ui::Event::Expose;
-                out.window = win->w;
-                out.time = Now();
+                out = EventOf(ui::Event::Expose, win->w);
                 return true;
             }
         if (Translate(e, WindowIdOf(e), out)) return true;
@@ -731,7 +719,6 @@ ui::Frame* SdlBackend::FrameOf(Window* w) {
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     Win* win = Find(w);
     if (!win || win->gone) return;
-    MenuTaken();
     if (!image) {
         win->full = true;
         if (dirtySince_ < 0) dirtySince_ = Elapsed();

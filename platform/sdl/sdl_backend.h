@@ -115,7 +115,10 @@ private:
     double Clock() override { return Elapsed(); }
     bool Shows(Window* w) override { return Find(w) != nullptr; }
     void MarkClient(Window* w, const Rect& r) override { SurfaceChanged(w, r); }
-    void Exposed(Window* w) override;
+    // Presents the whole window again.
+    void Exposed(Window* w);
+    // An event of the window w (null: of a panel, whose number the caller sets).
+    ui::Event EventOf(ui::Event::Kind kind, Window* w);
     // Carries out what SDL tells of a window: shown, moved, resized, closed.
     void WindowEvent(Win& win, const SDL_Event& e);
     // F11 and Alt+Enter: true when the key was one of them.

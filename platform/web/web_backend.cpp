@@ -12,10 +12,10 @@
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
 // idle poll, in sleeps and in spins on the tick count at least once a frame,
 // so the page stays alive and the processor idle while the game waits. DOM
-// events, gathered by library.js, become ui/'s neutral events: the frame's go
-// to the frame (keys with virtual-key codes, the keypad as Num Lock says, the
-// mouse in canvas pixels), the topmost panel takes the keys and its own
-// clicks. On-screen buttons and the Gamepad API's controllers go through
+// events, gathered by library.js, become the layer's neutral events, handed
+// to the core's Deliver: the frame's (keys with virtual-key codes, the keypad
+// as Num Lock says, the mouse in canvas pixels), or the topmost panel's,
+// which takes the keys and its own clicks. On-screen buttons and the Gamepad API's controllers go through
 // controller.h, characters of the page's text field through the keys that
 // type them; the page is told while the program waits for typed keys
 // (SetTextInput), so that it can bring up a phone's keyboard.
@@ -24,7 +24,7 @@
 // picker for opening and a download for saving.
 //
 // Depends on: library.js (the browser side), clock.js (the program's time),
-// emscripten, the core's queue and windows (backend.h), ui/. Does not: draw
+// emscripten, the core (backend.h, event.h), ui/. Does not: draw
 // any widget but the panels' caption strips, or keep files.
 #include "backend.h"
 #include "controller.h"
@@ -121,14 +121,14 @@ public:
         TakeEvents();
         if (!idle) return;
         BlinkCaret();
-        Yield(MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
+        Yield(core::MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
         TakeEvents();
     }
 
     bool Wait() override {
         for (;;) {
             TakeEvents();
-            if (MessageWaiting() || !MayTakeEvents()) return true;
+            if (MessageWaiting() || !core::MayTakeEvents()) return true;
             BlinkCaret();
             Yield(UntilRepeat(Caret().window ? int(screen::BlinkTime / 4) : 1000));
         }
@@ -173,16 +173,14 @@ public:
 
     void ShowFrame(Window* w, const Bitmap* image) override {
         if (w != main_) return;
-        MenuTaken();
-        tracking_ = image;
+            tracking_ = image;
         MarkAll();
         Present();
     }
 
     void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
         if (w != main_) return;
-        MenuTaken();
-        if (tracking_ != &image) MarkAll();
+            if (tracking_ != &image) MarkAll();
         tracking_ = &image;
         Mark(changed);
         Present();
@@ -292,7 +290,6 @@ private:
     void MarkClient(Window* w, const Rect& r) override {
         if (w == main_) MarkClient(r);
     }
-    void Exposed(Window*) override { MarkAll(); }
 
     // ---------------------------------------------------------------- canvas
 
@@ -463,14 +460,14 @@ private:
 
     void TakeEvents() {
         int e[8];
-        while (MayTakeEvents() && plat_web_next_event(e)) {
+        while (core::MayTakeEvents() && plat_web_next_event(e)) {
             if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
             if (e[0] >= ScreenKey) {
                 TakeDeviceEvent(e);
                 continue;
             }
             ui::Event ev;
-            if (Translate(e, ev)) Deliver(ev);
+            if (Translate(e, ev)) core::Deliver(ev);
         }
     }
 
@@ -513,7 +510,7 @@ private:
         for (const int* e : {keyEvent, textEvent}) {
             if (e == textEvent && !ch) break;
             ui::Event ev;
-            if (Translate(e, ev)) Deliver(ev);
+            if (Translate(e, ev)) core::Deliver(ev);
         }
     }
 
