@@ -29,7 +29,8 @@
 //        ShowFrameChange, NextEvent, HeldButtons, Scale); a backend without
 //        a screen answers them itself (headless: from its script).
 //   3. Shutdown, once, before the process ends.
-// Depends on objects.h. Only files of platform/ include this header.
+// Depends on media.h; a window is a handle here (plat.h), seen through
+// ViewOf. Only files of platform/ include this header.
 //
 // State in platform/: what a file's functions share is one struct of that
 // file, reached through its State(), an object never destroyed (the process
@@ -38,7 +39,7 @@
 // Constants are named like types, without a prefix.
 #pragma once
 
-#include "objects.h"
+#include "media.h"
 
 #include <memory>
 #include <span>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "backend.h"
+#include "objects.h"
 
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 // and the painter. Only files of platform/ui include it.
 #pragma once
 
+#include "objects.h"
 #include "ui.h"
 
 #include <vector>
