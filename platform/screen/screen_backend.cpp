@@ -1,8 +1,10 @@
-// screen_backend.cpp - the caret and dirty rectangles that the screen
-// backends share (screen_backend.h).
+// screen_backend.cpp - the caret, dirty rectangles, waits and events that
+// the screen backends share (screen_backend.h).
 //
-// Depends on: the core's caret state.
+// Depends on: the core's caret state, controller.h's repeats.
 #include "screen_backend.h"
+
+#include "controller.h"
 
 #include <algorithm>
 
@@ -56,6 +58,21 @@ bool ScreenBackend::BlinkCaret() {
 int ScreenBackend::UntilBlink() {
     if (!caret_.window) return -1;
     return std::max(0, int(caret_.toggle - Clock()));
+}
+
+int ScreenBackend::UntilDue(int most, bool blink) {
+    int t = most;
+    for (int due : {blink ? UntilBlink() : -1, RunPadRepeats(std::uint32_t(Now()))})
+        if (due >= 0 && (t < 0 || due < t)) t = due;
+    return t;
+}
+
+ui::Event ScreenBackend::EventOf(ui::Event::Kind kind, Window* w) {
+    ui::Event e;
+    e.kind = kind;
+    e.window = w;
+    e.time = Now();
+    return e;
 }
 
 }  // namespace plat::screen

@@ -102,6 +102,13 @@ protected:
     bool BlinkCaret();
     // Milliseconds until the caret blinks, -1 when none is shown.
     int UntilBlink();
+    // Queues the held controller buttons' repeats that are due; then the
+    // milliseconds until the next repeat, or the caret's blink when `blink`,
+    // at most `most` (-1: no limit, and -1 back when nothing is to come).
+    int UntilDue(int most, bool blink);
+    // An event of the window w (null: of a panel, whose number the caller
+    // sets) at the backend's Now.
+    ui::Event EventOf(ui::Event::Kind kind, Window* w);
 
 private:
     void MarkCaret();

@@ -15,7 +15,8 @@
 // shows its frames through ShowFrame. The caret blinks over the presented
 // pixels without touching the window's own.
 // Depends on SDL2, the core (backend.h, event.h), the screen base, ui/'s
-// frames and scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
+// frames and scaling.cpp. Does not draw any widget (ui/), convert pixels
+// (surface_copy.cpp), make cursors (cursors.cpp), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "controller.h"
 #include "sdl_backend.h"
@@ -121,41 +122,6 @@ double SdlBackend::Elapsed() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy) {
-    if (!s) return;
-    if (scale <= 1) return CopyToSurface(s, src, from, dx, dy);
-    Uint32 f = s->format->format;
-    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
-        Enlarge(src, from, scale, static_cast<std::uint32_t*>(s->pixels), s->pitch, s->w, s->h, dx, dy);
-        return;
-    }
-    // Another pixel format: enlarged first, then converted.
-    from = from.Intersect({0, 0, src.width, src.height});
-    if (from.Empty()) return;
-    Bitmap big;
-    big.width = from.Width() * scale;
-    big.height = from.Height() * scale;
-    big.px.resize(std::size_t(big.width) * std::size_t(big.height));
-    Enlarge(src, from, scale, big, 0, 0);
-    CopyToSurface(s, big, {0, 0, big.width, big.height}, dx, dy);
-}
-
-void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
-    if (!s) return;
-    from = from.Intersect({0, 0, src.width, src.height});
-    // Cut the destination to the surface, moving the source with it.
-    if (dx < 0) from.left -= dx, dx = 0;
-    if (dy < 0) from.top -= dy, dy = 0;
-    from.right = std::min(from.right, from.left + s->w - dx);
-    from.bottom = std::min(from.bottom, from.top + s->h - dy);
-    if (from.right <= from.left || from.bottom <= from.top) return;
-    const std::uint32_t* p = src.px.data() + std::size_t(from.top) * std::size_t(src.width) + from.left;
-    auto* d = static_cast<std::uint8_t*>(s->pixels) + std::size_t(dy) * std::size_t(s->pitch) +
-              std::size_t(dx) * s->format->BytesPerPixel;
-    SDL_ConvertPixels(from.right - from.left, from.bottom - from.top, SDL_PIXELFORMAT_RGB888, p,
-                      src.width * 4, s->format->format, d, s->pitch);
-}
-
 // ---------------------------------------------------------------- clock
 
 Size SdlBackend::DisplaySize() {
@@ -186,9 +152,7 @@ void SdlBackend::Pump(bool idle) {
     if (idle) {
         PresentAll();
         IdleAudio();
-        int t = IdleWait, u = UntilBlink(), r = RunPadRepeats(Now());
-        if (u >= 0 && u < t) t = u;
-        if (r >= 0 && r < t) t = r;
+        int t = UntilDue(IdleWait, true);
         if (!core::MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         if (BlinkCaret()) PresentAll();
@@ -207,9 +171,8 @@ bool SdlBackend::Wait() {
             return true;
         }
         SDL_Event e;
-        int t = UntilBlink(), r = RunPadRepeats(Now());
+        int t = UntilDue(-1, true);
         if (InputWaiting()) return true;  // a held button's repeat
-        if (r >= 0 && (t < 0 || r < t)) t = r;
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
@@ -368,14 +331,6 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         break;
     default: break;
     }
-}
-
-ui::Event SdlBackend::EventOf(ui::Event::Kind kind, Window* w) {
-    ui::Event e;
-    e.kind = kind;
-    e.window = w;
-    e.time = Now();
-    return e;
 }
 
 void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
@@ -678,36 +633,12 @@ void SdlBackend::PresentAll() {
         if (win->full || win->barDirty || !win->dirty.Empty()) Present(*win);
 }
 
-// ---------------------------------------------------------------- caret and cursors
+// ---------------------------------------------------------------- cursors
 
 void SdlBackend::CursorChanged(CursorShape shape) {
-    static constexpr SDL_SystemCursor Map[] = {
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_SIZEALL,   SDL_SYSTEM_CURSOR_SIZENESW,
-        SDL_SYSTEM_CURSOR_SIZENS,  SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZEWE,
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_WAIT,
-    };
     std::size_t i = std::size_t(shape);
-    if (i >= std::size(Map)) i = 0;
-    if (!cursors_[i]) {
-        if (shape == CursorShape::UpArrow) {
-            // SDL has no upward arrow: draw one, 16 x 16, hot spot at its tip.
-            static const char* rows[16] = {
-                "       X        ", "      XXX       ", "     XX.XX      ", "    XX...XX     ",
-                "   XX.....XX    ", "  XXXXX.XXXXX   ", "      X.X       ", "      X.X       ",
-                "      X.X       ", "      X.X       ", "      X.X       ", "      X.X       ",
-                "      X.X       ", "      X.X       ", "      XXX       ", "                "};
-            Uint8 data[32] = {}, mask[32] = {};
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
-                    char ch = rows[y][x];
-                    if (ch == 'X') data[y * 2 + x / 8] |= Uint8(0x80 >> (x % 8));
-                    if (ch != ' ') mask[y * 2 + x / 8] |= Uint8(0x80 >> (x % 8));
-                }
-            cursors_[i] = SDL_CreateCursor(data, mask, 16, 16, 7, 0);
-        }
-        if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(Map[i]);
-    }
+    if (i >= std::size(cursors_)) i = 0;
+    if (!cursors_[i]) cursors_[i] = MakeCursor(CursorShape(i));
     if (cursors_[i]) SDL_SetCursor(cursors_[i]);
 }
 

@@ -121,7 +121,7 @@ public:
         TakeEvents();
         if (!idle) return;
         BlinkCaret();
-        Yield(core::MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
+        Yield(core::MayTakeEvents() ? std::max(1, UntilDue(IdleWait, false)) : 1);
         TakeEvents();
     }
 
@@ -130,7 +130,7 @@ public:
             TakeEvents();
             if (MessageWaiting() || !core::MayTakeEvents()) return true;
             BlinkCaret();
-            Yield(UntilRepeat(Caret().window ? int(screen::BlinkTime / 4) : 1000));
+            Yield(std::max(1, UntilDue(Caret().window ? int(screen::BlinkTime / 4) : 1000, false)));
         }
     }
 
@@ -277,12 +277,6 @@ private:
         if (typing == toldTyping_) return;
         toldTyping_ = typing;
         plat_web_text_entry(typing);
-    }
-
-    // Queues the held buttons' repeats that are due; `ms` cut to the next.
-    int UntilRepeat(int ms) {
-        int next = RunPadRepeats(std::uint32_t(Now()));
-        return next < 0 ? ms : std::clamp(next, 1, ms);
     }
 
     double Clock() override { return plat_web_now(); }
