@@ -106,6 +106,11 @@ protected:
     // milliseconds until the next repeat, or the caret's blink when `blink`,
     // at most `most` (-1: no limit, and -1 back when nothing is to come).
     int UntilDue(int most, bool blink);
+    // The client rectangle r of a frame whose top-left sits at (x, y) of the
+    // screen, in the screen's device pixels.
+    static Rect DeviceRect(const ui::Frame& f, int x, int y, const Rect& r) {
+        return r.Scaled(f.Scale()).Offset(x, y + f.BarHeight());
+    }
     // An event of the window w (null: of a panel, whose number the caller
     // sets) at the backend's Now.
     ui::Event EventOf(ui::Event::Kind kind, Window* w);

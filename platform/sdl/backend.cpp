@@ -553,7 +553,7 @@ void SdlBackend::Present(Win& win) {
     bool caretHere = Caret().window == w;
     bool caretTouched = false;
     for (const Rect& r : copy) {
-        Rect d = DeviceRect(win, r);
+        Rect d = DeviceRect(win.frame, win.ox, win.oy, r);
         CopyScaledToSurface(s, v.surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
         if (caretHere && r.Meets(caretRect)) caretTouched = true;
@@ -562,7 +562,7 @@ void SdlBackend::Present(Win& win) {
         // Put back the pixels under the caret, then draw it once over them.
         Rect c = caretRect.Intersect({0, 0, v.surface.width, v.surface.height});
         if (!c.Empty()) {
-            Rect d = DeviceRect(win, c);
+            Rect d = DeviceRect(win.frame, win.ox, win.oy, c);
             CopyScaledToSurface(s, v.surface, c, scale, d.left, d.top);
             if (Caret().on) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
@@ -580,11 +580,6 @@ void SdlBackend::Present(Win& win) {
     win.dirty.Clear();
     win.full = false;
     win.barDirty = false;
-}
-
-Rect SdlBackend::DeviceRect(const Win& win, const Rect& r) const {
-    int x = win.ox, y = win.oy + win.frame.BarHeight();
-    return r.Scaled(scale_).Offset(x, y);
 }
 
 void SdlBackend::Layout(Win& win) {

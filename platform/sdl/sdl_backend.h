@@ -133,8 +133,6 @@ private:
     // largest whole factor that fits, centred.
     void Layout(Win& win);
     void ToggleFullscreen(Win& win);
-    // The client rectangle r of `win` in the SDL window's pixels.
-    Rect DeviceRect(const Win& win, const Rect& r) const;
 
     Settings settings_;
     std::chrono::steady_clock::time_point start_;

@@ -336,8 +336,7 @@ private:
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
-        int k = scale_, bar = frame_ ? frame_->BarHeight() : 0;
-        Mark(r.Scaled(k).Offset(0, bar));
+        if (frame_) Mark(DeviceRect(*frame_, 0, 0, r));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
@@ -355,9 +354,9 @@ private:
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect shown = c.Scaled(k).Offset(0, bar);
+                Rect shown = DeviceRect(*frame_, 0, 0, c);
                 Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
-                if (Caret().window && Caret().on) ForEach(Caret().rect.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                if (Caret().window && Caret().on) ForEach(DeviceRect(*frame_, 0, 0, Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
                 ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
                 d = d.Union(shown);
             }
