@@ -2,12 +2,14 @@
 // the local server: navigation to the title on the canvas; a first visit on
 // Chromium's emulation of a 10 Mbit/s link with 100 ms round trips (the
 // bytes the server sent before the title, and the time to it); a second
-// visit, served by the service worker (the bytes sent for it); and the
+// visit, served by the service worker (the bytes sent for it: the site's
+// files, and apart from them the page's check for a new version, the
+// worker's script answered 304 Not Modified when there is none); and the
 // processor use of the browser while the game waits for gravity with no
 // input. Prints "navigation_ms MEDIAN (ALL...)", "first_visit BYTES MS
-// (MS...)", "second_visit BYTES BODY-BYTES REQUESTS" and "cpu_percent PAGE SECONDS (EACH
-// PROCESS KIND...)": the page's own process (the renderer) and, for the
-// conditions, each kind of the browser's processes.
+// (MS...)", "second_visit FILE-BYTES CHECK-BYTES REQUESTS" and "cpu_percent
+// PAGE SECONDS (EACH PROCESS KIND...)": the page's own process (the
+// renderer) and, for the conditions, each kind of the browser's processes.
 //
 // The moment the title is on the canvas is taken inside the page: each put
 // of pixels on the canvas is followed by a look at sample pixels of the
@@ -103,7 +105,9 @@ try {
   console.log(`first_visit ${byTime[1].bytes} ${byTime[1].ms.toFixed(0)} (${firsts.map((f) => f.ms.toFixed(0)).join(' ')})`);
 
   // A second visit once the service worker keeps the site: what the server
-  // still sends, up to the title and the check for a new version.
+  // still sends, up to the title and the end of the page's check for a new
+  // version (which the page makes before the program starts, or gives up
+  // waiting for).
   {
     const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 } });
     const first = await context.newPage();
@@ -114,14 +118,17 @@ try {
       else navigator.serviceWorker.addEventListener('controllerchange', resolve);
     })));
     await first.close();
-    const before = env.sent(), asked = env.requests.length;
+    const asked = env.requests.length;
+    const isCheck = (r) => new URL(r.url, env.url).pathname.endsWith('/sw.js');
     const tab = await context.newPage();
     await tab.goto(env.url);
     await until(tab, 'the title on the second visit', (s) => differences(s, title) === 0);
-    await tab.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    for (const end = Date.now() + 60000; !env.requests.slice(asked).some(isCheck) && Date.now() < end;)
+      await new Promise((resolve) => setTimeout(resolve, 50));
     const requests = env.requests.slice(asked);
-    const bodies = requests.reduce((n, r) => n + r.body, 0);
-    console.log(`second_visit ${env.sent() - before} ${bodies} ${requests.map((r) => `${r.url}:${r.status}`).join(',') || 'none'}`);
+    const sum = (list) => list.reduce((n, r) => n + r.bytes, 0);
+    console.log(`second_visit ${sum(requests.filter((r) => !isCheck(r)))} ${sum(requests.filter(isCheck))} ` +
+                `${requests.map((r) => `${r.url}:${r.status}`).join(',') || 'none'}`);
     await context.close();
   }
 

@@ -30,6 +30,11 @@ PanelState& State() {
 
 bool PanelOpen() { return !State().open.empty(); }
 
+void RescalePanels() {
+    const int scale = TheBackend().Scale();
+    for (Panel* p : State().open) p->Rescale(scale);
+}
+
 void PanelInput(const Event& e) {
     // The program's key table must not keep a key down for ever: a release
     // the panel takes still reaches the queue (which drops it while a modal
@@ -72,6 +77,12 @@ void Panel::Finish() {
     done = true;
     // Wakes the modal loop, which may be waiting for a message.
     PostMessage(nullptr, MsgNull, 0, 0);
+}
+
+void Panel::Rescale(int scale) {
+    if (!id_ || scale == painter.Scale()) return;
+    painter.Resize(painter.Width(), painter.Height(), scale);
+    Redraw();
 }
 
 void Panel::Redraw() {

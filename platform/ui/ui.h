@@ -72,5 +72,8 @@ private:
 
 // True while a box or dialog is open.
 bool PanelOpen();
+// The backend's scale changed while boxes or dialogs are open: each is drawn
+// again at the new scale and shown at its new size (Backend::ShowPanel).
+void RescalePanels();
 
 }  // namespace plat::ui

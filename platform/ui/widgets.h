@@ -43,6 +43,7 @@ public:
     void Run();
     void Finish();
     void Redraw();  // Draw, then show the whole panel
+    void Rescale(int scale);  // the painter at `scale`, then Redraw
     int Id() const { return id_; }
     virtual void Draw() = 0;
     virtual void OnEvent(const Event& e) = 0;

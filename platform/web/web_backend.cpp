@@ -6,7 +6,8 @@
 // where the device has touch): the menu bar drawn by ui/ at that scale, the
 // client area's pixels (Window::surface, the core's) each repeated factor x
 // factor times, the caret inverted over them. Boxes and dialogs are panels
-// drawn over the canvas, centred, under a caption strip.
+// drawn over the canvas, centred, under a caption strip; a new factor draws
+// the open ones again at it (ui::RescalePanels).
 // Changes are gathered as one rectangle of canvas pixels and put on the
 // canvas before the program waits, sleeps or has run a while without
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
@@ -199,6 +200,11 @@ public:
     void ShowPanel(int id, const Bitmap& pixels) override {
         if (Panel* p = panels_.Find(id)) {
             p->pixels = pixels;
+            if (pixels.width != p->size.cx || pixels.height != p->size.cy) {
+                Mark(p->outer);
+                p->size = {pixels.width, pixels.height};
+                PlacePanels();
+            }
             Mark(p->outer);
             Present();
         }
@@ -293,6 +299,7 @@ private:
         double room[4];
         plat_web_room(room);
         PictureFit fit = FitPicture(one, {room[0], room[1], room[2], room[3] != 0});
+        const int before = scale_;
         scale_ = std::clamp(fit.factor, 1, MaxScale);
         Size d = frame_->DeviceSize();
         width_ = d.cx;
@@ -312,6 +319,9 @@ private:
         plat_web_place(width_, height_, place);
         PlacePanels();
         MarkAll();
+        // Open boxes and dialogs come back through ShowPanel at the new
+        // scale's size, and are placed again there.
+        if (scale_ != before) ui::RescalePanels();
     }
 
     void PlacePanels() {

@@ -1,9 +1,10 @@
 // Tests of the desktop's widgets (platform/ui) on a screen in memory: the
 // menu bar with an open popup and submenu, the message box and the dialogs
 // at scales 1, 2 and 3 (each drawn sharp at its size, not enlarged; the
-// client area enlarged pixel by pixel), the bar, its tracking and its clicks
-// sharing the frame's scale up to the layer's cap, and a frame's input in
-// device pixels reaching the program in its own. The images are written as PPM
+// client area enlarged pixel by pixel), boxes and dialogs taking a new
+// scale while they are open, the bar, its tracking and its clicks sharing
+// the frame's scale up to the layer's cap, and a frame's input in device
+// pixels reaching the program in its own. The images are written as PPM
 // files into the test's working folder (ui_*.ppm) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -243,6 +244,36 @@ TEST(UiPanels, BoxesAndDialogsGrowWithTheScaleAndKeepTheirTextSharp) {
             // The face colour at the top-left corner, as at scale 1.
             EXPECT_EQ(At(p.pixels, 0, 0), At(one.pixels, 0, 0));
         }
+    }
+}
+
+// A box or dialog open while the screen's scale changes is drawn again at
+// the new scale, sharp, at its size times that scale, and takes its clicks
+// there: a click on the box's OK as it is drawn now closes it; the dialogs
+// are closed with Escape.
+TEST(UiPanels, OpenPanelsTakeANewScale) {
+    const int s = 3;
+    for (const PanelRun& run : kPanels) {
+        SCOPED_TRACE(run.name);
+        const ScreenBackend::PanelShot one = ShowPanel(run, 1);
+        HeadlessEnv env("", kResources);
+        ScreenBackend* screen = ScreenBackend::Install(1, kResources);
+        Window* w = MenuWindow();
+        screen->rescaleTo = s;
+        // OK: in the middle, 23 pixels high, 12 above the box's bottom edge.
+        const int x = s * one.size.cx / 2, y = s * (one.size.cy - 12 - 11);
+        if (run.open == OpenBox)
+            screen->panelEvents = {Mouse(ui::Event::ButtonDown, x, y), Mouse(ui::Event::ButtonUp, x, y)};
+        else
+            screen->panelEvents = {Key(ui::Event::KeyDown, vk::Escape)};
+        run.open(w);
+        ASSERT_EQ(screen->panels.size(), 1u);
+        EXPECT_FALSE(screen->panels[0].open);
+        EXPECT_TRUE(screen->panelEvents.empty());
+        const Bitmap& p = screen->panels[0].pixels;
+        EXPECT_EQ(p.width, s * one.size.cx);
+        EXPECT_EQ(p.height, s * one.size.cy);
+        EXPECT_GT(MixedBlocks(p, {0, 0, p.width, p.height}, s), 50);
     }
 }
 

@@ -8,6 +8,7 @@
 //   auto screen = testsupport::ScreenBackend::Install(2);
 //   screen->menuEvents.push_back(...);   // what menu tracking reads
 //   screen->panelEvents.push_back(...);  // what the open box or dialog gets
+//   screen->rescaleTo = 3;               // the scale changes while it is open
 //   ... create a window, DefWindowProc(w, MsgMenuBar, 1, 0), MessageBox ...
 //   screen->lastFrame, screen->panels.back().pixels  // what was shown
 // Images can be written as PPM files for a person to look at (WritePpm).
@@ -56,6 +57,9 @@ public:
     int framesShown = 0, framesRestored = 0;
     std::vector<PanelShot> panels;            // every panel opened, in order
     unsigned held = 0;                        // HeldButtons
+    // Set: the scale the screen takes before the open panel's next event,
+    // drawing the open panels again at it, as a screen whose room changes.
+    int rescaleTo = 0;
 
     plat::ui::Frame* Frame(plat::Window* w) { return FrameOf(w); }
 
@@ -65,6 +69,12 @@ public:
     void Sleep(std::uint32_t ms) override { in_->Sleep(ms); }
     void Pump(bool idle) override { in_->Pump(idle); }
     bool Wait() override {
+        if (plat::ui::PanelOpen() && rescaleTo) {
+            scale_ = rescaleTo;
+            rescaleTo = 0;
+            plat::ui::RescalePanels();
+            return true;
+        }
         if (plat::ui::PanelOpen() && !panelEvents.empty()) {
             plat::ui::Event e = panelEvents.front();
             panelEvents.pop_front();

@@ -42,18 +42,23 @@ export async function start(folder = webDir) {
     throw new Error(`${folder} is missing or empty: build the web version first (tools/web/build)`);
   const server = await serve(folder, 0);
   // What the server was asked and how much it sent: the requests answered
-  // ({ url, status, body: the bytes of the body }) and the bytes written to
-  // every connection.
+  // ({ url, status, bytes: those of the answer, headers and body }) and the
+  // bytes written to every connection. The browser asks one thing at a time
+  // on a connection, so what the connection sent between a request and its
+  // answer's end is the answer.
   const requests = [], sockets = new Set();
   let closedBytes = 0;
   server.on('connection', (socket) => {
     sockets.add(socket);
     socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
   });
-  server.on('request', (req, res) => res.on('finish', () => requests.push({
-    url: req.url, status: res.statusCode,
-    body: req.method === 'HEAD' || res.statusCode === 304 ? 0 : Number(res.getHeader('content-length') || 0),
-  })));
+  server.on('request', (req, res) => {
+    const from = req.socket.bytesWritten;
+    res.on('finish', () => requests.push({
+      url: req.url, status: res.statusCode,
+      bytes: req.socket.bytesWritten - from,
+    }));
+  });
   const browser = await chromium.launch({
     executablePath: browserPath(),
     headless: true,

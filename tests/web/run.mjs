@@ -560,8 +560,8 @@ const cases = {
     return tab;
   },
 
-  // A second visit downloads nothing: whatever the browser still asks the
-  // server (the service worker's check for a new version) is answered
+  // A second visit downloads nothing: all the browser still asks the server
+  // is the service worker's script, the check for a new version, answered
   // without a body.
   async revisit(env) {
     const first = await openPage(env);
@@ -576,8 +576,9 @@ const cases = {
     await firstO(tab);
     // The check for a new version that every visit makes, seen to its end.
     await tab.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    const fetched = env.requests.slice(asked).filter((r) => r.status !== 304);
-    expect(fetched.length === 0, `the second visit downloaded ${fetched.map((r) => `${r.url} (${r.status})`).join(', ')}`);
+    const fetched = env.requests.slice(asked)
+      .filter((r) => r.status !== 304 || !new URL(r.url, env.url).pathname.endsWith('/sw.js'));
+    expect(fetched.length === 0, `the second visit asked for ${fetched.map((r) => `${r.url} (${r.status})`).join(', ')}`);
     return tab;
   },
 

@@ -1,11 +1,15 @@
 // storage.mjs - the web tests of the high-score table in the page's
 // storage: tabs of one browser that end games at the same time, a full
-// storage, and a browser without storage. Headless Chromium, real keys and
-// clicks; the storage is read as the page keeps it (IndexedDB).
+// storage (and its box, laid out again when the page's factor changes and
+// closed by a tap), and a browser without storage. Headless Chromium, real
+// keys, clicks and taps; the storage is read as the page keeps it
+// (IndexedDB).
 //
 // Usage: node storage.mjs NAME   (ctest runs each NAME as a test labelled web)
 // Exit status 0 when the case holds, 1 with the reason otherwise. Every case
 // also fails when a page logged an error or threw.
+import os from 'node:os';
+import path from 'node:path';
 import {
   start, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
 } from './harness.mjs';
@@ -34,9 +38,12 @@ async function eventually(what, check, limitMs = 120000) {
 
 // A browser context: the tabs of one browser profile, sharing its storage
 // and its locks. Its pages log the program's events to /tmp/events.log and
-// keep a list of their errors.
-async function profile(env, { init } = {}) {
-  const context = await env.browser.newContext({ viewport: { width: 1300, height: 1000 }, deviceScaleFactor: 1 });
+// keep a list of their errors. `touch`: a phone's touch screen (and no
+// mouse), `ratio` device pixels to the CSS pixel.
+async function profile(env, { init, width = 1300, height = 1000, ratio = 1, touch = false } = {}) {
+  const context = await env.browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
+  });
   await context.addInitScript(() => {
     let held;
     Object.defineProperty(window, 'Module', {
@@ -181,11 +188,7 @@ const cases = {
   // be saved, and once it is closed the game plays.
   async fullBeforeLoad(env) {
     const context = await profile(env);
-    const tab = await context.tab(async (t) => {
-      const cdp = await context.newCDPSession(t);
-      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(env.url).origin, quotaSize: 1 });
-    });
-    await tab.bringToFront();
+    const tab = await fullStorageTab(context, env);
     await expectSaveFailedBox(tab);
     await until(tab, 'play', playing);
     return context;
@@ -216,6 +219,41 @@ const cases = {
     await expectSaveFailedBox(tab, 2);
     await until(tab, 'a piece of the next game', (s) => !tableShown(s) && inkBox(s, Well));
     expect(!(await stored(tab)).includes('+Ada+'), 'the entry was stored after all');
+    return context;
+  },
+
+  // The box open while the page's room changes the picture's factor (a
+  // window made smaller, then larger) is drawn again at each new factor,
+  // centred, and Enter still closes it. Screenshots go to the temporary
+  // folder.
+  async boxRelaid(env) {
+    const context = await profile(env);
+    const tab = await fullStorageTab(context, env);
+    const first = await boxAt(tab, 'the box', (b) => b.k === 2 && b);
+    for (const [width, height, k] of [[700, 560, 1], [2000, 1500, 3]]) {
+      await tab.setViewportSize({ width, height });
+      await boxAt(tab, `the box at factor ${k}`, (b) => b.k === k && sameBox(b, first));
+      const file = path.join(os.tmpdir(), `brixelfall-box-${k}.png`);
+      await tab.screenshot({ path: file });
+      console.log(`the box at factor ${k}: ${file}`);
+    }
+    await tab.keyboard.press('Enter');
+    await until(tab, 'play', playing);
+    return context;
+  },
+
+  // On a tablet turned on its side while the box is open (the picture's
+  // factor goes from 3 to 2), the box is laid out again with the picture,
+  // and a tap on its button closes it; the game plays.
+  async boxTapped(env) {
+    const context = await profile(env, { width: 768, height: 1024, ratio: 2, touch: true });
+    const tab = await fullStorageTab(context, env);
+    const upright = await boxAt(tab, 'the box upright', (b) => b.k === 3 && b);
+    await tab.setViewportSize({ width: 1024, height: 768 });
+    const sideways = await boxAt(tab, 'the box sideways', (b) => b.k === 2 && sameBox(b, upright) && b);
+    await tab.touchscreen.tap(sideways.button.x, sideways.button.y);
+    await until(tab, 'play after the tap', playing);
+    expect((await boxes(tab)).length === 1, 'another box came');
     return context;
   },
 
@@ -260,6 +298,61 @@ async function expectSaveFailedBox(tab, nth = 1) {
   expect(line.includes('"The high scores could not be saved in vorpel.dat: No space left on device"'),
          `the box: ${line}`);
   await tab.keyboard.press('Enter');
+}
+
+// A tab of `context` whose storage is full before it loads: the program
+// starts with the box that the scores could not be saved.
+async function fullStorageTab(context, env) {
+  const tab = await context.tab(async (t) => {
+    const cdp = await context.newCDPSession(t);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(env.url).origin, quotaSize: 1 });
+  });
+  await tab.bringToFront();
+  await eventually('the box', async () => (await boxes(tab)).length === 1);
+  return tab;
+}
+
+// The box as the canvas shows it, in canvas pixels: the canvas's factor k,
+// its caption strip (navy, found from the canvas's middle column: its top
+// row, width and height), the box's height down its face's left column,
+// and the middle of its button's lower part (four of the layer's pixels
+// above its bottom edge, found up the middle column) in CSS pixels. Null
+// while no box shows.
+const shownBox = (tab) => tab.evaluate(() => {
+  const c = document.getElementById('screen');
+  const k = c.width / 634;
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const at = (x, y) => { const i = (y * c.width + x) * 4; return d[i] << 16 | d[i + 1] << 8 | d[i + 2]; };
+  const navy = 0x000080, face = 0xC0C0C0, mid = c.width >> 1;
+  let top = 0, strip = 0, left = mid, right = mid;
+  while (top < c.height && at(mid, top) !== navy) top++;
+  while (top + strip < c.height && at(mid, top + strip) === navy) strip++;
+  if (!strip) return null;
+  while (left > 0 && at(left - 1, top) === navy) left--;
+  while (right < c.width && at(right, top) === navy) right++;
+  let bottom = top + strip;
+  while (bottom < c.height && at(left, bottom) === face) bottom++;
+  let edge = bottom - 1;
+  while (edge > top + strip && at(mid, edge) === face) edge--;
+  const r = c.getBoundingClientRect();
+  return {
+    k, canvas: { width: c.width, height: c.height }, x: left, y: top, width: right - left, strip, height: bottom - top,
+    button: { x: r.left + (mid + 0.5) * r.width / c.width, y: r.top + (edge - 4 * k + 0.5) * r.height / c.height },
+  };
+});
+
+// Waits until the box shows and check(box) gives something true.
+async function boxAt(tab, what, check) {
+  return eventually(what, async () => { const b = await shownBox(tab); return b && check(b); });
+}
+
+// True when box b is `first` at b's factor: the caption strip and the whole
+// box as many canvas pixels to the layer's pixel as the canvas has, centred
+// on the canvas (as far as whole pixels go).
+function sameBox(b, first) {
+  const own = (v) => v * b.k / first.k;
+  return b.strip === 18 * b.k && b.width === own(first.width) && b.height === own(first.height) &&
+    b.x === Math.floor((b.canvas.width - b.width) / 2) && b.y === Math.floor((b.canvas.height - b.height) / 2);
 }
 
 const name = process.argv[2];

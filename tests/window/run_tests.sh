@@ -527,6 +527,8 @@ key)
   # Num Lock starts off under Xvfb: the keypad gives the navigation keys;
   # xdotool turns it on for KP_4, and then the digit comes.
   key KP_Left;      expect "keydown 37"
+  # Keypad 5 has no navigation key: it is the digit with Num Lock off too.
+  key KP_Begin;     expect "keydown 101"; expect "char 53"
   key KP_4;         expect "keydown 144"; expect "keydown 100"; expect "char 52"
   key Return;       expect "char 13"
   # The paint of the last key reached the screen.
