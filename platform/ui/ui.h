@@ -1,6 +1,6 @@
 // ui.h - the desktop's own widgets as a backend sees them: the frame of a
-// window (menu bar above the client area) and whether a box or dialog is
-// open.
+// window (menu bar above the client area), and the open boxes and dialogs
+// as a whole.
 //
 // A backend that shows things gives each top-level window a Frame; the
 // window's events in device pixels reach it through core::Deliver (event.h),
