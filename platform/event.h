@@ -18,8 +18,6 @@
 #include <string>
 
 namespace plat {
-struct Window;
-
 namespace ui {
 
 // Modifier keys held with a key, a character or a click.
