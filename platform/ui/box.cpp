@@ -1,9 +1,9 @@
 // box.cpp - the message box: its caption, a drawn error, warning or
 // information icon, the text cut into lines, and its buttons.
 //
-// A panel of its own (panel.cpp) with push buttons; the first is the
-// default, Escape and closing choose the last. Depends on the controls
-// (widgets.h). Does not log (the core does).
+// A dialog of its own (panel.cpp) with push buttons; the first is the
+// default, Escape and closing choose the last. Depends on the dialog and its
+// buttons (widgets.h). Does not log (the core does).
 #include "widgets.h"
 
 #include <algorithm>
@@ -98,15 +98,8 @@ public:
         textY_ = 14 + (contentH - textH) / 2;
         int by = 14 + contentH + 16;
         int x = (w - buttonsW) / 2;
-        for (int i = 0; i < n; ++i, x += ButtonW + 6) {
-            Control b;
-            b.kind = Control::Button;
-            b.r = {x, by, x + ButtonW, by + ButtonH};
-            b.text = buttons_[std::size_t(i)];
-            b.id = 100 + i;
-            b.isDefault = i == 0;
-            Add(b);
-        }
+        for (int i = 0; i < n; ++i, x += ButtonW + 6)
+            Add<Button>(Rect{x, by, x + ButtonW, by + ButtonH}, buttons_[std::size_t(i)], 100 + i, i == 0);
         result_ = n - 1;
         Show(owner, caption, w, by + ButtonH + 12);
         return result_;

@@ -2,8 +2,8 @@
 // custom ones kept between uses by the caller's array), red, green and blue
 // fields and a preview.
 //
-// Depends on the controls (widgets.h). Does not log or keep any choice
-// between uses.
+// Depends on the dialog and its controls (widgets.h). Does not log or keep
+// any choice between uses.
 #include "widgets.h"
 
 #include <algorithm>
@@ -28,77 +28,72 @@ public:
     ColourPicker(Colour start, Colour* custom) : custom_(custom) { rgb_ = PixelOf(start); }
 
     Answer Ask(Window* owner) {
-        Add(MakeLabel({10, 6, 220, 22}, "&Basic colours:"));
-        Add(MakeLabel({10, 162, 220, 178}, "&Custom colours:"));
-        Add(MakeLabel({236, 110, 290, 131}, "&Red:"));
-        red_ = Add(MakeEdit({290, 110, 340, 131}, "", true, 3));
-        Add(MakeLabel({236, 138, 290, 159}, "&Green:"));
-        green_ = Add(MakeEdit({290, 138, 340, 159}, "", true, 3));
-        Add(MakeLabel({236, 166, 290, 187}, "Bl&ue:"));
-        blue_ = Add(MakeEdit({290, 166, 340, 187}, "", true, 3));
-        Add(MakeButton({236, 200, 436, 223}, "&Add to Custom Colours", 10));
-        Add(MakeButton({276, 262, 351, 285}, "OK", IdOk, true));
-        Add(MakeButton({361, 262, 436, 285}, "Cancel", IdCancel));
+        Add<Label>(Rect{10, 6, 220, 22}, "&Basic colours:");
+        Add<Label>(Rect{10, 162, 220, 178}, "&Custom colours:");
+        Add<Label>(Rect{236, 110, 290, 131}, "&Red:");
+        red_ = Add<TextField>(Rect{290, 110, 340, 131}, "", true, 3);
+        Add<Label>(Rect{236, 138, 290, 159}, "&Green:");
+        green_ = Add<TextField>(Rect{290, 138, 340, 159}, "", true, 3);
+        Add<Label>(Rect{236, 166, 290, 187}, "Bl&ue:");
+        blue_ = Add<TextField>(Rect{290, 166, 340, 187}, "", true, 3);
+        Add<Button>(Rect{236, 200, 436, 223}, "&Add to Custom Colours", 10);
+        Add<Button>(Rect{276, 262, 351, 285}, "OK", IdOk, true);
+        Add<Button>(Rect{361, 262, 436, 285}, "Cancel", IdCancel);
         Fields();
-        SetFocus(red_);
+        SetFocus(*red_);
         Show(owner, "Colour", 446, 296);
         return answer_;
     }
 
 private:
     void Fields() {
-        C(red_).text = std::to_string(rgb_ >> 16 & 0xFF);
-        C(green_).text = std::to_string(rgb_ >> 8 & 0xFF);
-        C(blue_).text = std::to_string(rgb_ & 0xFF);
+        red_->SetText(std::to_string(rgb_ >> 16 & 0xFF));
+        green_->SetText(std::to_string(rgb_ >> 8 & 0xFF));
+        blue_->SetText(std::to_string(rgb_ & 0xFF));
     }
     static Rect Swatch(int y0, int i) {
         int x = SwatchX + (i % 8) * PitchX, y = y0 + (i / 8) * PitchY;
         return {x, y, x + PitchX - 4, y + PitchY - 4};
     }
+    // A swatch, framed when it is the one chosen.
+    void DrawSwatch(Rect r, std::uint32_t rgb, bool chosen) {
+        painter.Fill(r, rgb);
+        painter.Sunken(r);
+        if (chosen) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
+    }
     void DrawExtra() override {
-        for (int i = 0; i < 48; ++i) {
-            Rect r = Swatch(BasicY, i);
-            painter.Fill(r, BasicColours[i]);
-            painter.Sunken(r);
-            if (i == basic_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
-        }
-        for (int i = 0; i < 16; ++i) {
-            Rect r = Swatch(CustomY, i);
-            painter.Fill(r, PixelOf(custom_[i]));
-            painter.Sunken(r);
-            if (i == slot_) painter.Frame({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, colour::Dark);
-        }
+        for (int i = 0; i < 48; ++i) DrawSwatch(Swatch(BasicY, i), BasicColours[i], i == basic_);
+        for (int i = 0; i < 16; ++i) DrawSwatch(Swatch(CustomY, i), PixelOf(custom_[i]), i == slot_);
         Rect p{236, 26, 436, 96};
         painter.Fill(p, rgb_);
         painter.Sunken(p);
     }
-    bool ClickExtra(int x, int y, int clicks) override {
-        for (int i = 0; i < 48; ++i) {
-            Rect r = Swatch(BasicY, i);
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                basic_ = i;
-                rgb_ = BasicColours[i];
-                Fields();
-                if (clicks >= 2) OnCommand(IdOk);
-                return true;
-            }
-        }
-        for (int i = 0; i < 16; ++i) {
-            Rect r = Swatch(CustomY, i);
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                slot_ = i;
-                basic_ = -1;
-                rgb_ = PixelOf(custom_[i]);
-                Fields();
-                if (clicks >= 2) OnCommand(IdOk);
-                return true;
-            }
-        }
-        return false;
+    // The swatch of `count` from y0 at (x, y), or -1.
+    static int SwatchAt(int y0, int count, int x, int y) {
+        for (int i = 0; i < count; ++i)
+            if (Swatch(y0, i).Contains(Point{x, y})) return i;
+        return -1;
     }
-    void OnChange(int index) override {
-        if (index != red_ && index != green_ && index != blue_) return;
-        auto value = [&](int i) { return std::min(255, C(i).text.empty() ? 0 : std::stoi(C(i).text)); };
+    bool ClickExtra(int x, int y, int clicks) override {
+        if (int i = SwatchAt(BasicY, 48, x, y); i >= 0) {
+            basic_ = i;
+            rgb_ = BasicColours[i];
+        } else if (int k = SwatchAt(CustomY, 16, x, y); k >= 0) {
+            slot_ = k;
+            basic_ = -1;
+            rgb_ = PixelOf(custom_[k]);
+        } else {
+            return false;
+        }
+        Fields();
+        if (clicks >= 2) OnCommand(IdOk);
+        return true;
+    }
+    void OnChange(Control& c) override {
+        if (&c != red_ && &c != green_ && &c != blue_) return;
+        auto value = [](const TextField* f) {
+            return std::min(255, f->Text().empty() ? 0 : std::stoi(f->Text()));
+        };
         rgb_ = std::uint32_t(value(red_)) << 16 | std::uint32_t(value(green_)) << 8 | std::uint32_t(value(blue_));
         basic_ = -1;
     }
@@ -109,7 +104,7 @@ private:
             return;
         }
         if (id == IdOk) {
-            OnChange(red_);
+            OnChange(*red_);
             answer_ = Answer::Ok;
         }
         Finish();
@@ -120,7 +115,7 @@ public:
 
 private:
     Colour* custom_;
-    int red_ = 0, green_ = 0, blue_ = 0;
+    TextField *red_ = nullptr, *green_ = nullptr, *blue_ = nullptr;
     int basic_ = -1, slot_ = 0;
     Answer answer_ = Answer::Cancel;
 };

@@ -2,7 +2,7 @@
 // field and the filter, adding the default extension when none is typed and
 // asking before overwriting (save) or creating (open) a file.
 //
-// Depends on the controls and the message box (widgets.h) and
+// Depends on the dialog, its controls and the message box (widgets.h) and
 // std::filesystem. Does not log or keep any choice between uses.
 #include "widgets.h"
 
@@ -48,17 +48,14 @@ public:
                 name = d_.file;
             }
         }
-        Control list;
-        list.kind = Control::List;
-        list.r = {10, 28, 430, 220};
-        list_ = Add(list);
-        Add(MakeLabel({10, 228, 96, 249}, "File &name:"));
-        name_ = Add(MakeEdit({100, 228, 335, 249}, name));
-        Add(MakeButton({345, 227, 430, 250}, save_ ? "&Save" : "&Open", IdOk, true));
-        Add(MakeButton({345, 256, 430, 279}, "Cancel", IdCancel));
+        list_ = Add<ListBox>(Rect{10, 28, 430, 220});
+        Add<Label>(Rect{10, 228, 96, 249}, "File &name:");
+        name_ = Add<TextField>(Rect{100, 228, 335, 249}, name);
+        Add<Button>(Rect{345, 227, 430, 250}, save_ ? "&Save" : "&Open", IdOk, true);
+        Add<Button>(Rect{345, 256, 430, 279}, "Cancel", IdCancel);
         Fill();
-        SetFocus(name_);
-        Show(owner, save_ ? "Save As" : "Open", 440, 290);
+        SetFocus(*name_);
+        Show(owner, Caption(), 440, 290);
         return answer_;
     }
 
@@ -76,13 +73,11 @@ private:
         }
         std::sort(dirs.begin(), dirs.end());
         std::sort(files.begin(), files.end());
-        Control& l = C(list_);
-        l.items.clear();
-        if (dir_.has_relative_path()) l.items.push_back("[..]");
-        l.items.insert(l.items.end(), dirs.begin(), dirs.end());
-        l.items.insert(l.items.end(), files.begin(), files.end());
-        l.sel = -1;
-        l.top = 0;
+        std::vector<std::string> items;
+        if (dir_.has_relative_path()) items.push_back("[..]");
+        items.insert(items.end(), dirs.begin(), dirs.end());
+        items.insert(items.end(), files.begin(), files.end());
+        list_->SetItems(std::move(items));
     }
     static bool IsDirEntry(const std::string& item) {
         return item.size() >= 2 && item.front() == '[' && item.back() == ']';
@@ -92,16 +87,14 @@ private:
         dir_ = n == ".." ? dir_.parent_path() : dir_ / n;
         Fill();
     }
-    void OnChange(int index) override {
-        if (index != list_) return;
-        Control& l = C(list_);
-        if (l.sel >= 0 && !IsDirEntry(l.items[std::size_t(l.sel)])) C(name_).text = l.items[std::size_t(l.sel)];
+    void OnChange(Control& c) override {
+        if (&c != list_) return;
+        if (list_->Selection() >= 0 && !IsDirEntry(list_->SelectedItem()))
+            name_->SetText(list_->SelectedItem());
     }
-    void OnActivate(int) override {
-        Control& l = C(list_);
-        if (l.sel < 0) return;
-        const std::string& item = l.items[std::size_t(l.sel)];
-        if (IsDirEntry(item)) Enter(item);
+    void OnActivate(Control&) override {
+        if (list_->Selection() < 0) return;
+        if (IsDirEntry(list_->SelectedItem())) Enter(list_->SelectedItem());
         else Accept();
     }
     void DrawExtra() override {
@@ -111,8 +104,10 @@ private:
         painter.Text(10, 262, "Files of type:", colour::Text);
         painter.Text(100, 262, d_.filterDescription ? d_.filterDescription : "All Files", colour::Text);
     }
+    const char* Caption() const { return save_ ? "Save As" : "Open"; }
+    // The name typed: a folder is entered, a file asked about and given.
     void Accept() {
-        std::string name = C(name_).text;
+        std::string name = name_->Text();
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!name.empty() && name.front() == ' ') name.erase(0, 1);
         if (name.empty()) return;
@@ -121,40 +116,42 @@ private:
         fs::path full = typed.is_absolute() ? typed : dir_ / typed;
         if (fs::is_directory(full, ec)) {
             dir_ = fs::absolute(full, ec).lexically_normal();
-            C(name_).text.clear();
+            name_->SetText("");
             Fill();
             return;
         }
         std::string base = full.filename().string();
         if (base.find('.') == std::string::npos && d_.defaultExtension && *d_.defaultExtension)
             full += std::string(".") + d_.defaultExtension;
+        if (Confirmed(full)) Give(full);
+    }
+    // Asks before replacing a file (save) or creating one (open), and says
+    // when a file to open is not there; false: the dialog stays.
+    bool Confirmed(const fs::path& full) {
+        std::error_code ec;
         std::string shown = full.filename().string();
         bool exists = fs::exists(full, ec);
-        const char* caption = save_ ? "Save As" : "Open";
-        if (save_ && exists && (d_.flags & FileOverwritePrompt)) {
-            if (AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", caption,
-                       BoxIcon::Warning, {"&Yes", "&No"}) != 0)
-                return;
-        }
-        if (!save_ && !exists) {
-            if (d_.flags & FileCreatePrompt) {
-                if (AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?", caption,
-                           BoxIcon::Warning, {"&Yes", "&No"}) != 0)
-                    return;
-            } else {
-                AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", caption,
-                       BoxIcon::Warning, {"OK"});
-                return;
-            }
-        }
+        if (save_ && exists && (d_.flags & FileOverwritePrompt))
+            return AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", Caption(),
+                          BoxIcon::Warning, {"&Yes", "&No"}) == 0;
+        if (save_ || exists) return true;
+        if (d_.flags & FileCreatePrompt)
+            return AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?",
+                          Caption(), BoxIcon::Warning, {"&Yes", "&No"}) == 0;
+        AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", Caption(),
+               BoxIcon::Warning, {"OK"});
+        return false;
+    }
+    // The chosen file's name into the caller's buffer, and the dialog ends.
+    void Give(const fs::path& full) {
         // Names in the folder the program works in stay relative.
-        std::string result = full.parent_path() == start_ ? shown : full.string();
+        std::string result = full.parent_path() == start_ ? full.filename().string() : full.string();
         if (!d_.file || d_.fileCapacity == 0) {  // nowhere to put a name
             Finish();
             return;
         }
         if (result.size() + 1 > d_.fileCapacity) {
-            AskBox(nullptr, "The file name is too long.", caption, BoxIcon::Warning, {"OK"});
+            AskBox(nullptr, "The file name is too long.", Caption(), BoxIcon::Warning, {"OK"});
             return;
         }
         std::memcpy(d_.file, result.c_str(), result.size() + 1);
@@ -163,8 +160,8 @@ private:
     }
     void OnCommand(int id) override {
         if (id == IdOk) {
-            Control& l = C(list_);
-            if (Focus() == list_ && l.sel >= 0 && IsDirEntry(l.items[std::size_t(l.sel)])) Enter(l.items[std::size_t(l.sel)]);
+            if (Focused() == list_ && list_->Selection() >= 0 && IsDirEntry(list_->SelectedItem()))
+                Enter(list_->SelectedItem());
             else Accept();
             return;
         }
@@ -174,7 +171,8 @@ private:
     bool save_;
     plat::FileDialog& d_;
     fs::path start_, dir_;
-    int list_ = 0, name_ = 0;
+    ListBox* list_ = nullptr;
+    TextField* name_ = nullptr;
     Answer answer_ = Answer::Cancel;
 };
 

@@ -27,8 +27,8 @@ int Up(int device, int scale) { return (device + scale - 1) / scale; }  // devic
 
 }  // namespace
 
-Label ParseLabel(std::string_view text) {
-    Label l;
+MarkedText ParseLabel(std::string_view text) {
+    MarkedText l;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
             ++i;
@@ -40,7 +40,7 @@ Label ParseLabel(std::string_view text) {
 }
 
 int MnemonicOf(std::string_view text) {
-    Label l = ParseLabel(text);
+    MarkedText l = ParseLabel(text);
     if (l.mnemonic < 0) return 0;
     return std::tolower(static_cast<unsigned char>(l.shown[std::size_t(l.mnemonic)]));
 }
@@ -182,7 +182,7 @@ void Painter::Text(int x, int y, std::string_view s, std::uint32_t rgb, Font* fo
     SelectFont(dc_, f);
     SetTextColour(dc_, ColourOfPixel(rgb));
     SetBkMode(dc_, BkTransparent);
-    Label l = mnemonic ? ParseLabel(s) : Label{std::string(s), -1};
+    MarkedText l = mnemonic ? ParseLabel(s) : MarkedText{std::string(s), -1};
     int dx = (x + state_.origin.x) * scale_, dy = (y + state_.origin.y) * scale_;
     SelectClipRect(dc_, &state_.clip);
     TextOut(dc_, dx, dy, l.shown.data(), int(l.shown.size()));

@@ -27,11 +27,11 @@ constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Da
 
 // A label with its '&' mnemonic: the text shown and the index of the
 // underlined character (-1: none). "&&" shows one '&'.
-struct Label {
+struct MarkedText {
     std::string shown;
     int mnemonic = -1;
 };
-Label ParseLabel(std::string_view text);
+MarkedText ParseLabel(std::string_view text);
 // The mnemonic character of a label, lower case, or 0.
 int MnemonicOf(std::string_view text);
 

@@ -1,14 +1,16 @@
 // widgets.h - what the files of platform/ui share: the menu bar's titles,
 // and what boxes and dialogs are made of: the panel each one runs in, and
-// the small set of controls on it (push buttons, text fields, check boxes,
-// lists and labels) with keyboard focus (Tab), mnemonics, a default button
-// (Enter) and Cancel (Escape), in the classic desktop look. Depends on ui.h
-// and the painter. Only files of platform/ui include it.
+// the dialog that holds controls (controls.h) with keyboard focus (Tab),
+// mnemonics, a default button (Enter) and Cancel (Escape). Depends on ui.h,
+// the painter and the controls. Only files of platform/ui include it.
 #pragma once
 
+#include "controls.h"
 #include "objects.h"
 #include "ui.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace plat::ui {
@@ -56,96 +58,53 @@ private:
     int id_ = 0;
 };
 
-struct Control {
-    enum Kind { Button, Edit, Check, List, Label } kind = Label;
-    Rect r;
-    std::string text;  // label, caption or field contents
-    int id = 0;        // buttons: the command they give
-    bool isDefault = false;
-    bool numeric = false;       // fields: digits only
-    std::size_t maxLen = 255;   // fields
-    bool checked = false;       // check boxes
-    std::vector<std::string> items;  // lists
-    int sel = -1, top = 0;      // lists
-};
-
-class Dialog : public Panel {
+// A dialog: controls on a panel. It keeps the focus and its Tab order, the
+// mouse between a press and its release, mnemonics, the default button
+// (Enter) and Cancel (Escape), and hands the other keys, typed text and
+// wheel steps to the focused control and presses to the control under the
+// mouse, each drawn in its own coordinates.
+class Dialog : public Panel, private ControlHost {
 public:
     // Opens the dialog and runs it until it finishes; false when no window
     // could be opened.
     bool Show(Window* owner, const char* caption, int width, int height);
 
 protected:
-    static constexpr int RowHeight = 16;  // a list's rows
-    int Add(Control c);
-    Control& C(int index) { return controls_[std::size_t(index)]; }
-    const Control& C(int index) const { return controls_[std::size_t(index)]; }
-    void SetFocus(int index);
-    int Focus() const { return focus_; }
-    void SelectRow(int index, int row);  // a list's selection, kept in view
+    // A control of type T made of `args`, last in Tab order.
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        controls_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return static_cast<T*>(controls_.back().get());
+    }
+    void SetFocus(Control& c) override;
+    Control* Focused() const { return focus_ >= 0 ? controls_[std::size_t(focus_)].get() : nullptr; }
     // A button, Enter (the default button), Escape (IdCancel), a closed window (IdCancel).
     virtual void OnCommand(int id) = 0;
-    virtual void OnChange(int) {}    // a field's text, a check box, a list's selection
-    virtual void OnActivate(int) {}  // a list row double-clicked or Enter on a list
+    virtual void OnChange(Control&) {}    // a field's text, a check box, a list's selection
+    virtual void OnActivate(Control&) {}  // a list row double-clicked or Enter on a list
     virtual void DrawExtra() {}
     virtual bool ClickExtra(int, int, int) { return false; }
     void Draw() override;
     void OnEvent(const Event& e) override;
 
 private:
-    static int VisibleRows(const Control& list);
-    void DrawControl(int index);
-    void DrawLabel(const Control& c, const Rect& r);
-    void DrawButton(const Control& c, const Rect& r, bool focused, bool down);
-    void DrawEdit(const Control& c, const Rect& r, bool focused);
-    void DrawCheck(const Control& c, const Rect& r, bool focused);
-    void DrawList(const Control& c, const Rect& r, bool focused);
-    Control* Focused();
+    void Pushed(int command) override { OnCommand(command); }
+    void Changed(Control& c) override { OnChange(c); }
+    void Activated(Control& c) override { OnActivate(c); }
+    void FocusAfter(Control& c) override;
+    int IndexOf(const Control& c) const;
     void OnKey(const Event& e);
     void MoveFocus(bool back);  // Tab, Shift+Tab
-    void Enter();               // the focused list or button, else the default button
-    bool ListKey(int vk);       // the arrows, Page Up and Down, Home and End in a list
-    void OnText(const Event& e);
+    void Enter();               // the focused control, else the default button
+    void Mnemonic(int ch);
     void OnPress(int x, int y, int clicks);
     void OnRelease();
-    void OnWheel(int steps);
-    int At(int x, int y) const;
-    bool Focusable(int index) const;
-    void Mnemonic(int ch);
-    std::vector<Control> controls_;
+    Control* At(int x, int y) const;
+    std::vector<std::unique_ptr<Control>> controls_;
     int focus_ = -1;
-    int pressed_ = -1;
+    Control* pressed_ = nullptr;  // holds the mouse until its release
     bool pressedInside_ = false;
 };
-
-// The size of a push button.
-constexpr int ButtonW = 75, ButtonH = 23;
-
-inline Control MakeButton(Rect r, const char* text, int id, bool isDefault = false) {
-    Control c;
-    c.kind = Control::Button;
-    c.r = r;
-    c.text = text;
-    c.id = id;
-    c.isDefault = isDefault;
-    return c;
-}
-inline Control MakeLabel(Rect r, const std::string& text) {
-    Control c;
-    c.kind = Control::Label;
-    c.r = r;
-    c.text = text;
-    return c;
-}
-inline Control MakeEdit(Rect r, const std::string& text, bool numeric = false, std::size_t maxLen = 255) {
-    Control c;
-    c.kind = Control::Edit;
-    c.r = r;
-    c.text = text;
-    c.numeric = numeric;
-    c.maxLen = maxLen;
-    return c;
-}
 
 // A box with a text, an icon and buttons ("&Yes", "&No", ...); the index of
 // the button chosen (Escape and closing choose the last).

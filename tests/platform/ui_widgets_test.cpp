@@ -3,8 +3,9 @@
 // at scales 1, 2 and 3 (each drawn sharp at its size, not enlarged; the
 // client area enlarged pixel by pixel), boxes and dialogs taking a new
 // scale while they are open, the bar, its tracking and its clicks sharing
-// the frame's scale up to the layer's cap, and a frame's input in device
-// pixels reaching the program in its own. The images are written as PPM
+// the frame's scale up to the layer's cap, a frame's input in device pixels
+// reaching the program in its own, and the keys and clicks of a dialog
+// reaching the controls they are for. The images are written as PPM
 // files into the test's working folder (ui_*.ppm) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include "ui_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace plat;
 using testsupport::HeadlessEnv;
@@ -193,12 +197,18 @@ void OpenFont(Window* w) {
     std::strcpy(lf.faceName, "Arial");
     ChooseFontDialog(w, lf);
 }
-void OpenSave(Window* w) {
-    char file[260] = "";
+// An open or save dialog of w's that puts the name chosen into `file`.
+template <std::size_t N>
+FileDialog FileInto(Window* w, char (&file)[N]) {
     FileDialog d;
     d.owner = w;
     d.file = file;
-    d.fileCapacity = sizeof file;
+    d.fileCapacity = N;
+    return d;
+}
+void OpenSave(Window* w) {
+    char file[260] = "";
+    FileDialog d = FileInto(w, file);
     GetSaveFileName(d);
 }
 
@@ -371,6 +381,135 @@ TEST(UiFrame, DevicePixelsReachTheProgramInItsOwn) {
     std::vector<std::pair<std::uint32_t, std::uintptr_t>> want = {
         {MsgMenuBar, 0}, {MsgMenuBar, 2}, {MsgKeyDown, vk::Menu}, {MsgKeyDown, 'Q'}, {MsgKeyUp, vk::Menu}};
     EXPECT_EQ(got, want);
+}
+
+// ------------------------------------------------ dialogs' keys and mouse
+
+// At scale 2: events in device pixels, twice the dialog's own.
+constexpr int kS = 2;
+
+ui::Event Press(int vk, unsigned mods = 0) {
+    ui::Event e = Key(ui::Event::KeyDown, vk, mods);
+    if ((vk >= vk::KeyA && vk <= vk::KeyA + 25) || (vk >= vk::Key0 && vk <= vk::Key0 + 9))
+        e.ch = vk >= vk::KeyA ? vk - vk::KeyA + 'a' : vk;
+    return e;
+}
+ui::Event Typed(const char* text) {
+    ui::Event e;
+    e.kind = ui::Event::Text;
+    e.text = text;
+    return e;
+}
+// A press (clicks in a row), a move or a release of the left button at
+// (x, y) of the dialog's own pixels.
+ui::Event Pointer(ui::Event::Kind kind, int x, int y, int clicks = 1) {
+    ui::Event e = Mouse(kind, x * kS, y * kS);
+    e.clicks = clicks;
+    return e;
+}
+ui::Event Wheel(int steps) {
+    ui::Event e;
+    e.kind = ui::Event::Wheel;
+    e.wheel = steps;
+    return e;
+}
+
+// The font dialog on Arial of 12 points: "cancel", or what it gave.
+std::string FontAnswer(Window* w) {
+    LogFont lf;
+    lf.height = -16;
+    std::strcpy(lf.faceName, "Arial");
+    if (!ChooseFontDialog(w, lf)) return "cancel";
+    return std::string(lf.faceName) + " " + std::to_string(lf.height) + " " + std::to_string(lf.weight) +
+           (lf.italic ? " italic" : "");
+}
+
+// The colour dialog on 0x563412 with custom colour 3 set: "cancel", or the
+// colour it gave; then the first custom colour.
+std::string ColourAnswer(Window* w) {
+    Colour c = 0x563412, custom[16] = {};
+    custom[3] = MakeColour(1, 2, 3);
+    char answer[40];
+    if (ChooseColourDialog(w, c, custom)) std::snprintf(answer, sizeof answer, "%06X", unsigned(c));
+    else std::snprintf(answer, sizeof answer, "cancel");
+    return answer + std::string(custom[0] ? ", custom 0 set" : "");
+}
+
+// The open dialog, asking no questions, with "bmp" as the default
+// extension, in a folder that holds ui_open_me.bmp: "cancel", or the name.
+std::string OpenAnswer(Window* w) {
+    std::ofstream("ui_open_me.bmp") << "BM";
+    char file[260] = "";
+    FileDialog d = FileInto(w, file);
+    d.defaultExtension = "bmp";
+    return GetOpenFileName(d) ? file : "cancel";
+}
+
+struct DialogCase {
+    const char* what;
+    std::string (*open)(Window*);
+    std::vector<ui::Event> events;  // every one taken before the dialog ends
+    const char* want;
+    std::size_t panels = 1;         // the dialog and the boxes it opened
+};
+
+TEST(UiDialogs, KeysAndTheMouseReachTheControlsTheyAreFor) {
+    using E = ui::Event;
+    const int Tab = vk::Tab, Enter = vk::Return, Back = vk::Back;
+    // The font dialog's Tab order: the face field, the faces, the size
+    // field, the sizes, Bold, Italic, OK, Cancel (labels take no focus).
+    const DialogCase cases[] = {
+        {"Alt with a check box's mnemonic turns it, from inside a text field", FontAnswer,
+         {Press(vk::KeyA + 1, ui::ModAlt), Press(Enter)}, "Arial -16 700"},
+        {"a letter without Alt in a text field is text, not a mnemonic", FontAnswer,
+         {Press(vk::KeyA + 1), Typed("b"), Press(Enter)}, "Arialb -16 400"},
+        {"Tab goes into the list; Down selects the next face; Enter on a list activates it", FontAnswer,
+         {Press(Tab), Press(vk::Down), Press(Enter)}, "Courier New -16 400"},
+        {"Shift+Tab wraps to the last button, which Space pushes", FontAnswer,
+         {Press(Tab, ui::ModShift), Press(vk::Space)}, "cancel"},
+        {"a digits-only field keeps the digits of what is typed", FontAnswer,
+         {Press(Tab), Press(Tab), Press(Back), Press(Back), Typed("2x4"), Press(Enter)}, "Arial -32 400"},
+        {"a label's mnemonic gives the focus to the field after it", FontAnswer,
+         {Press(vk::KeyA + 18, ui::ModAlt), Press(Back), Press(Back), Typed("9"), Press(Enter)},
+         "Arial -12 400"},
+        {"Space turns the focused check box; Enter there pushes the default button", FontAnswer,
+         {Press(Tab), Press(Tab), Press(Tab), Press(Tab), Press(vk::Space), Press(Enter)}, "Arial -16 700"},
+        {"End, Home and Down in the sizes list, then Enter", FontAnswer,
+         {Press(Tab), Press(Tab), Press(Tab), Press(vk::End), Press(vk::Home), Press(vk::Down), Press(Enter)},
+         "Arial -12 400"},
+        {"a button released over it gives its command", FontAnswer,
+         {Pointer(E::ButtonDown, 330, 220), Pointer(E::ButtonUp, 330, 220)}, "Arial -16 400"},
+        {"a button pressed and released off it gives none", FontAnswer,
+         {Pointer(E::ButtonDown, 330, 220), Pointer(E::Motion, 300, 220), Pointer(E::ButtonUp, 300, 220),
+          Press(vk::Escape)},
+         "cancel"},
+        {"a double click on a row of the sizes list chooses it", FontAnswer,
+         {Pointer(E::ButtonDown, 220, 48 + 2 + 6 * 16 + 8, 2)}, "Arial -21 400"},
+        {"the wheel scrolls the focused list, as far as its last row", FontAnswer,
+         {Press(Tab), Wheel(-3), Pointer(E::ButtonDown, 50, 48 + 2 + 8, 2)}, "Courier New -16 400"},
+        {"a click on a check box turns it and takes the focus from the field", FontAnswer,
+         {Pointer(E::ButtonDown, 280, 58), Press(vk::KeyA + 1), Press(Enter)}, "Arial -16 700 italic"},
+        {"a double click on a basic colour chooses it", ColourAnswer,
+         {Pointer(E::ButtonDown, 15, 30, 2)}, "8080FF"},
+        {"a double click on a custom colour chooses it", ColourAnswer,
+         {Pointer(E::ButtonDown, 10 + 3 * 26 + 5, 190, 2)}, "030201"},
+        {"a button's mnemonic pushes it and leaves the focus in the field", ColourAnswer,
+         {Press(vk::KeyA, ui::ModAlt), Press(Back), Typed("7"), Press(Enter)}, "563411, custom 0 set"},
+        {"a name typed without an extension gets the default one", OpenAnswer,
+         {Typed("ui_open_me"), Press(Enter)}, "ui_open_me.bmp"},
+        {"a file to open that is not there is said in a box, and the dialog stays", OpenAnswer,
+         {Typed("not_there.bmp"), Press(Enter), Press(Enter), Press(vk::Escape)}, "cancel", 2},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessEnv env("", kResources);
+        ScreenBackend* screen = ScreenBackend::Install(kS, kResources);
+        Window* w = MenuWindow();
+        screen->panelEvents.assign(c.events.begin(), c.events.end());
+        EXPECT_EQ(c.open(w), c.want);
+        EXPECT_TRUE(screen->panelEvents.empty()) << screen->panelEvents.size() << " events left";
+        EXPECT_EQ(screen->panels.size(), c.panels);
+    }
 }
 
 }  // namespace
