@@ -14,9 +14,11 @@
 //        for log lines, Sleep;
 //      - input: Pump(idle) each time the program looks at its queue (idle:
 //        the look found nothing), Wait when it blocks; the backend answers
-//        by queuing input (QueueInput) and user actions, and hands game
-//        controllers' buttons and sticks to controller.h, whose repeats it
-//        runs as time goes by (PadRepeatDue, PadRepeat);
+//        by handing what the user did to core::Deliver (event.h; the
+//        headless backend, which has no frames, queues input and user
+//        actions itself with QueueInput), and hands game controllers'
+//        buttons and sticks to controller.h, whose repeats it runs as time
+//        goes by (PadRepeatDue, PadRepeat);
 //      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
 //        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
 //      - sound: PlayWave;
@@ -27,7 +29,8 @@
 //        ShowFrameChange, NextEvent, HeldButtons, Scale); a backend without
 //        a screen answers them itself (headless: from its script).
 //   3. Shutdown, once, before the process ends.
-// Depends on objects.h. Only files of platform/ include this header.
+// Depends on media.h; a window is a handle here (plat.h), seen through
+// ViewOf. Only files of platform/ include this header.
 //
 // State in platform/: what a file's functions share is one struct of that
 // file, reached through its State(), an object never destroyed (the process
@@ -36,7 +39,7 @@
 // Constants are named like types, without a prefix.
 #pragma once
 
-#include "objects.h"
+#include "media.h"
 
 #include <memory>
 #include <span>
@@ -227,7 +230,7 @@ public:
     // A box or dialog: a panel of its own of `size`, centred over the
     // topmost panel open or else over the owner (null: the main window);
     // `typing`: it takes typed text. Its number, 0 when none can be opened.
-    // Its events go to ui::PanelInput.
+    // Its events go to core::Deliver.
     virtual int OpenPanel(Window*, const char*, Size, bool) { return 0; }
     virtual void ShowPanel(int, const Bitmap&) {}
     virtual void ClosePanel(int) {}

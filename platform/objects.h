@@ -1,13 +1,16 @@
 // objects.h - the objects behind the opaque handles of plat.h.
 //
-// Windows, device contexts, bitmaps, pens, brushes, fonts, menus, icons and
-// cursors as the layer's modules share them, the parsers of what resources
-// hold (menus, waves), colour and pixel conversion and the pixel enlarger.
-// Depends on plat.h only: BMP files are the codec's (bmp/bmp_codec.h), whose
-// Layout is only named here. Does not hold the backend interface or the
-// core's services (backend.h). Only files of platform/ include this header.
+// Windows, device contexts, pens, brushes, fonts, menus and cursors as the
+// layer's core, raster and ui modules share them, and the parser of menu
+// resources. Bitmaps, icons and waves, which backends are handed too, are
+// media.h's. Depends on plat.h and media.h: BMP files are the codec's
+// (bmp/bmp_codec.h), whose Layout is only named here. Does not hold the
+// backend interface or the core's services (backend.h). Only the core,
+// raster and ui include this header: a backend sees a window as a handle
+// and through ViewOf (backend.h).
 #pragma once
 
+#include "media.h"
 #include "plat.h"
 
 #include <cstdarg>
@@ -28,28 +31,6 @@ struct Instance {
     ResourceTable table;
 };
 
-// A device bitmap: 32-bit 0x00RRGGBB pixels, rows top to bottom.
-struct Bitmap {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> px;
-    bool stock = false;  // the 1 x 1 default bitmap of memory contexts
-    std::uint32_t* Row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
-};
-
-// Colour values (0x00BBGGRR) and device pixels (0x00RRGGBB), each way.
-constexpr std::uint32_t PixelOf(Colour c) { return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu); }
-constexpr Colour ColourOfPixel(std::uint32_t p) { return PixelOf(p); }
-
-// Enlarges the pixels `from` of `src` by `scale` (each pixel a square of
-// scale x scale) into 32-bit pixels 0x00RRGGBB at (dx, dy) of `dst` (pitch in
-// bytes), cut to dst's width x height (raster/enlarge.cpp).
-void Enlarge(const Bitmap& src, Rect from, int scale, std::uint32_t* dst, int dstPitch, int dstWidth,
-             int dstHeight, int dx, int dy);
-// The same into a bitmap.
-inline void Enlarge(const Bitmap& src, Rect from, int scale, Bitmap& dst, int dx, int dy) {
-    Enlarge(src, from, scale, dst.px.data(), dst.width * 4, dst.width, dst.height, dx, dy);
-}
-
 struct Pen {
     int style = PenSolid, width = 1;
     Colour colour = 0;
@@ -69,12 +50,6 @@ struct Font {
     LogFont lf;
     bool stock = false;
     std::shared_ptr<FontFace> face;
-};
-
-struct Icon {
-    struct Image { int width = 0, height = 0; std::vector<std::uint32_t> argb; };
-    std::vector<Image> images;  // one per size
-    bool stock = false;
 };
 
 struct Cursor {
@@ -162,15 +137,5 @@ struct Window {
     Dc* ownDc = nullptr;
     bool destroying = false;     // between DestroyWindow's start and its MsgDestroy's end
 };
-
-// ---------------------------------------------------------------- sound
-
-struct WaveData {
-    int rate = 0, channels = 0, bits = 0;  // PCM
-    const unsigned char* samples = nullptr;
-    std::size_t size = 0;  // bytes of samples
-};
-// Parses a RIFF WAVE file (fmt and data; other chunks passed over).
-bool ParseWave(const unsigned char* data, std::size_t size, WaveData& out);
 
 }  // namespace plat

@@ -15,10 +15,10 @@
 //     shown at F, smoothed, so that thin lines stay visible.
 // F is capped at PictureFitCap; beyond it the picture is centred.
 //
-// Depends on: objects.h (Size). Does not: know any page, device or widget.
+// Depends on: plat.h (Size). Does not: know any page, device or widget.
 #pragma once
 
-#include "objects.h"
+#include "plat.h"
 
 namespace plat {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "backend.h"
+#include "objects.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ void ResetQueue();
 void ResetCaret();
 void ResetCursor();
 void ResetKernel();
+void ResetDelivery();
 
 // Counts a modal box, dialog or menu tracking as running while it lives
 // (ModalDepth); a new game that unwinds through one leaves the count right.

@@ -82,6 +82,7 @@ void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& r
     core::ResetCaret();
     core::ResetCursor();
     core::ResetKernel();
+    core::ResetDelivery();
     core::ResetPads();
     p.instance.table = resources;
     p.started = true;

@@ -216,8 +216,9 @@ bool SnapshotName(const std::string& n) {
     });
 }
 
-// One line; false with the reason.
-bool ParseLine(Parser& p, Words& w, std::string& why) {
+// The line's time: a whole number of milliseconds, none before the line
+// before's.
+bool ParseTime(Parser& p, Words& w, std::string& why) {
     std::string t = w.Next();
     std::uint64_t time = 0;
     if (!ParseInt(t, time, std::uint64_t(1) << 52)) {
@@ -229,99 +230,148 @@ bool ParseLine(Parser& p, Words& w, std::string& why) {
         return false;
     }
     p.time = time;
-    std::string word = Lower(w.Next());
-    ScriptEvent e = p.Make(ScriptEvent::KeyDown);
-    if (word.empty()) {
-        why = "an event is missing after the time";
-        return false;
-    } else if (word == "key" || word == "keydown" || word == "keyup") {
-        std::string name = w.Next();
-        if (name.empty()) {
-            why = word + " needs a key name";
-            return false;
-        }
-        if (!w.Done()) {
-            why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the key";
-            return false;
-        }
-        return p.KeySpec(name, word != "keyup", word != "keydown", why);
-    } else if (word == "type") {
-        std::string text = w.Rest();
-        if (text.empty()) {
-            why = "type needs a text";
-            return false;
-        }
-        return p.Type(text, why);
-    } else if (word == "menu") {
-        std::uint64_t n = 0;
-        std::string ns = w.Next();
-        if (!ParseInt(ns, n, 65535)) {
-            why = "menu needs a command number 0..65535";
-            return false;
-        }
-        e.kind = ScriptEvent::Command;
-        e.command = int(n);
-    } else if (word == "click" || word == "mousedown" || word == "mouseup") {
-        if (!Position(w, e, why) || !Button(w, e, why)) return false;
-        e.kind = word == "mouseup" ? ScriptEvent::MouseUp : ScriptEvent::MouseDown;
-        if (word == "click") {
-            if (!w.Done()) {
-                why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the button";
-                return false;
-            }
-            p.out.push_back(e);
-            e.kind = ScriptEvent::MouseUp;
-        }
-    } else if (word == "move") {
-        if (!Position(w, e, why)) return false;
-        e.kind = ScriptEvent::MouseMove;
-    } else if (word == "pad" || word == "paddown" || word == "padup") {
-        std::string name = Lower(w.Next());
-        PadButton b;
-        if (!PadButtonByName(name, b)) {
-            why = name.empty() ? word + " needs a button"
-                               : "unknown controller button '" + TokenForMessage(name) +
-                                     "' (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, "
-                                     "dpdown, dpleft or dpright)";
-            return false;
-        }
-        e.button = int(b);
-        e.kind = word == "padup" ? ScriptEvent::PadUp : ScriptEvent::PadDown;
-        if (word == "pad") {
-            if (!w.Done()) {
-                why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the button";
-                return false;
-            }
-            p.out.push_back(e);
-            e.kind = ScriptEvent::PadUp;
-        }
-    } else if (word == "minimize" || word == "restore" || word == "close") {
-        e.kind = word == "minimize" ? ScriptEvent::Minimize
-                 : word == "restore" ? ScriptEvent::Restore : ScriptEvent::Close;
-    } else if (word == "answer") {
-        e.kind = ScriptEvent::Reply;
-        auto answer = std::make_shared<ScriptAnswer>();
-        if (!ParseAnswer(w, *answer, why)) return false;
-        e.answer = std::move(answer);
-    } else if (word == "snapshot") {
-        e.kind = ScriptEvent::Snapshot;
-        e.name = w.Next();
-        if (!SnapshotName(e.name)) {
-            why = e.name.empty() ? "snapshot needs a name"
-                                 : "bad snapshot name '" + TokenForMessage(e.name) +
-                                       "' (letters, digits, . _ -)";
-            return false;
-        }
-    } else {
-        why = "unknown event '" + TokenForMessage(word) + "'";
-        return false;
-    }
+    return true;
+}
+
+// Nothing may follow the arguments of `word`; then e is the line's event.
+bool Finish(Parser& p, Words& w, const std::string& word, ScriptEvent& e, std::string& why) {
     if (!w.Done()) {
         why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the " + word + " event";
         return false;
     }
     p.out.push_back(std::move(e));
     return true;
+}
+
+// A press and release in one word (click, pad): the press goes out once
+// nothing follows its button, the release is the line's event.
+bool PressThenRelease(Parser& p, Words& w, ScriptEvent& e, ScriptEvent::Kind release, std::string& why) {
+    if (!w.Done()) {
+        why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the button";
+        return false;
+    }
+    p.out.push_back(e);
+    e.kind = release;
+    return true;
+}
+
+// The arguments of each event word: each parser reads what follows the word
+// and adds the line's events.
+bool KeyEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    std::string name = w.Next();
+    if (name.empty()) {
+        why = word + " needs a key name";
+        return false;
+    }
+    if (!w.Done()) {
+        why = "unexpected '" + TokenForMessage(w.Rest()) + "' after the key";
+        return false;
+    }
+    return p.KeySpec(name, word != "keyup", word != "keydown", why);
+}
+
+bool TypeEvent(Parser& p, Words& w, const std::string&, std::string& why) {
+    std::string text = w.Rest();
+    if (text.empty()) {
+        why = "type needs a text";
+        return false;
+    }
+    return p.Type(text, why);
+}
+
+bool MenuEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    std::uint64_t n = 0;
+    if (!ParseInt(w.Next(), n, 65535)) {
+        why = "menu needs a command number 0..65535";
+        return false;
+    }
+    ScriptEvent e = p.Make(ScriptEvent::Command);
+    e.command = int(n);
+    return Finish(p, w, word, e, why);
+}
+
+bool MouseButtonEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    ScriptEvent e = p.Make(word == "mouseup" ? ScriptEvent::MouseUp : ScriptEvent::MouseDown);
+    if (!Position(w, e, why) || !Button(w, e, why)) return false;
+    if (word == "click" && !PressThenRelease(p, w, e, ScriptEvent::MouseUp, why)) return false;
+    return Finish(p, w, word, e, why);
+}
+
+bool MoveEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    ScriptEvent e = p.Make(ScriptEvent::MouseMove);
+    return Position(w, e, why) && Finish(p, w, word, e, why);
+}
+
+bool PadEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    std::string name = Lower(w.Next());
+    PadButton b;
+    if (!PadButtonByName(name, b)) {
+        why = name.empty() ? word + " needs a button"
+                           : "unknown controller button '" + TokenForMessage(name) +
+                                 "' (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, "
+                                 "dpdown, dpleft or dpright)";
+        return false;
+    }
+    ScriptEvent e = p.Make(word == "padup" ? ScriptEvent::PadUp : ScriptEvent::PadDown);
+    e.button = int(b);
+    if (word == "pad" && !PressThenRelease(p, w, e, ScriptEvent::PadUp, why)) return false;
+    return Finish(p, w, word, e, why);
+}
+
+bool WindowEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    ScriptEvent e = p.Make(word == "minimize" ? ScriptEvent::Minimize
+                           : word == "restore" ? ScriptEvent::Restore : ScriptEvent::Close);
+    return Finish(p, w, word, e, why);
+}
+
+bool AnswerEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    auto answer = std::make_shared<ScriptAnswer>();
+    if (!ParseAnswer(w, *answer, why)) return false;
+    ScriptEvent e = p.Make(ScriptEvent::Reply);
+    e.answer = std::move(answer);
+    return Finish(p, w, word, e, why);
+}
+
+bool SnapshotEvent(Parser& p, Words& w, const std::string& word, std::string& why) {
+    ScriptEvent e = p.Make(ScriptEvent::Snapshot);
+    e.name = w.Next();
+    if (!SnapshotName(e.name)) {
+        why = e.name.empty() ? "snapshot needs a name"
+                             : "bad snapshot name '" + TokenForMessage(e.name) + "' (letters, digits, . _ -)";
+        return false;
+    }
+    return Finish(p, w, word, e, why);
+}
+
+struct EventWord {
+    const char* word;
+    bool (*parse)(Parser& p, Words& w, const std::string& word, std::string& why);
+};
+constexpr EventWord EventWords[] = {
+    {"key", KeyEvent},           {"keydown", KeyEvent},
+    {"keyup", KeyEvent},         {"type", TypeEvent},
+    {"menu", MenuEvent},         {"click", MouseButtonEvent},
+    {"mousedown", MouseButtonEvent}, {"mouseup", MouseButtonEvent},
+    {"move", MoveEvent},         {"pad", PadEvent},
+    {"paddown", PadEvent},       {"padup", PadEvent},
+    {"minimize", WindowEvent},   {"restore", WindowEvent},
+    {"close", WindowEvent},      {"answer", AnswerEvent},
+    {"snapshot", SnapshotEvent},
+};
+
+// One line: the time, the event word, the word's arguments; false with the
+// reason.
+bool ParseLine(Parser& p, Words& w, std::string& why) {
+    if (!ParseTime(p, w, why)) return false;
+    std::string word = Lower(w.Next());
+    if (word.empty()) {
+        why = "an event is missing after the time";
+        return false;
+    }
+    for (const EventWord& e : EventWords)
+        if (word == e.word) return e.parse(p, w, word, why);
+    why = "unknown event '" + TokenForMessage(word) + "'";
+    return false;
 }
 
 std::string LineError(int line, const std::string& why) {

@@ -3,8 +3,8 @@
 // widened once, then copied for the rows it stands for, so a scale costs
 // little more than the bytes it writes.
 //
-// Depends on: the layer's Bitmap (objects.h).
-#include "objects.h"
+// Depends on: the layer's Bitmap (media.h).
+#include "media.h"
 
 #include <algorithm>
 #include <cstring>

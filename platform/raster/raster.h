@@ -10,6 +10,7 @@
 #pragma once
 
 #include "backend.h"
+#include "objects.h"
 
 #include <algorithm>
 #include <cstdint>

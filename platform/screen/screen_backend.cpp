@@ -1,15 +1,14 @@
-// screen_backend.cpp - the event routing, menu hand-shake, caret and dirty
-// rectangles that the screen backends share (screen_backend.h).
+// screen_backend.cpp - the caret, dirty rectangles, waits and events that
+// the screen backends share (screen_backend.h).
 //
-// Depends on: ui/ (frames and panels), the core's caret state.
+// Depends on: the core's caret state, controller.h's repeats.
 #include "screen_backend.h"
+
+#include "controller.h"
 
 #include <algorithm>
 
 namespace plat::screen {
-namespace {
-constexpr double MenuPatience = 500;  // ms: events wait for a menu that is about to open
-}  // namespace
 
 void DirtyRects::Add(const Rect& r) {
     if (r.Empty()) return;
@@ -23,32 +22,6 @@ Rect DirtyRects::Bounds() const {
     Rect all;
     for (const Rect& d : list_) all = all.Union(d);
     return all;
-}
-
-void ScreenBackend::Deliver(const ui::Event& e) {
-    if (e.panel) {
-        ui::PanelInput(e);
-        return;
-    }
-    ui::Frame* frame = FrameOf(e.window);
-    if (!frame) return;
-    switch (e.kind) {
-    case ui::Event::Expose: Exposed(e.window); break;
-    // Alt pressed before the window lost or got the keyboard was not pressed
-    // alone in it: its release opens no menu.
-    case ui::Event::FocusLost:
-    case ui::Event::FocusGained: frame->FocusGained(); break;
-    default:
-        // What follows the menu-bar message waits for the menu's tracking.
-        if (frame->Input(e)) menuPending_ = Clock();
-        break;
-    }
-}
-
-bool ScreenBackend::MayTakeEvents() {
-    // Half a second at most, should the program not take the menu-bar message.
-    if (menuPending_ >= 0 && Clock() - menuPending_ > MenuPatience) menuPending_ = -1;
-    return menuPending_ < 0;
 }
 
 void ScreenBackend::MarkCaret() {
@@ -85,6 +58,21 @@ bool ScreenBackend::BlinkCaret() {
 int ScreenBackend::UntilBlink() {
     if (!caret_.window) return -1;
     return std::max(0, int(caret_.toggle - Clock()));
+}
+
+int ScreenBackend::UntilDue(int most, bool blink) {
+    int t = most;
+    for (int due : {blink ? UntilBlink() : -1, RunPadRepeats(std::uint32_t(Now()))})
+        if (due >= 0 && (t < 0 || due < t)) t = due;
+    return t;
+}
+
+ui::Event ScreenBackend::EventOf(ui::Event::Kind kind, Window* w) {
+    ui::Event e;
+    e.kind = kind;
+    e.window = w;
+    e.time = Now();
+    return e;
 }
 
 }  // namespace plat::screen

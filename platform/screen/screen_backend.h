@@ -1,19 +1,17 @@
 // screen_backend.h - what the backends that show the program on a screen
 // (sdl/, web/) share, so that each holds only what its system needs.
 //
-// One way in: a backend turns what its system reports into ui::Events and
-// hands each to Deliver, which routes it to the panel or the window's frame
-// and starts the menu hand-shake when the frame queued the menu-bar message
-// (the events after it wait in the system's queue, MayTakeEvents false,
-// until the menu's tracking takes them or half a second has passed). The
-// base also keeps the caret as shown (its window, rectangle and blink
-// phase; the backend draws it), the rectangles not yet presented
-// (DirtyRects) and the stack of open panels (PanelStack).
+// A backend turns what its system reports into ui::Events and hands each to
+// core::Deliver (event.h). The base keeps the caret as shown (its window,
+// rectangle and blink phase; the backend draws it), the rectangles not yet
+// presented (DirtyRects) and the stack of open panels (PanelStack).
 //
-// Depends on: backend.h, ui/ (frames and panels). Knows no system library.
+// Depends on: backend.h, event.h, ui/ (frames and panels). Knows no system
+// library.
 #pragma once
 
 #include "backend.h"
+#include "event.h"
 #include "ui/ui.h"
 
 #include <memory>
@@ -78,8 +76,6 @@ private:
 
 class ScreenBackend : public Backend {
 public:
-    // Routes one event of a frame or a panel (see above).
-    void Deliver(const ui::Event& e);
     void CaretChanged() override;
 
 protected:
@@ -98,13 +94,6 @@ protected:
     virtual bool Shows(Window* w) = 0;
     // The client rectangle r of w must be presented again.
     virtual void MarkClient(Window* w, const Rect& r) = 0;
-    // The window's whole picture must be presented again.
-    virtual void Exposed(Window* w) = 0;
-
-    // False while the events after a menu-bar message wait for the menu.
-    bool MayTakeEvents();
-    // The menu's tracking has the events now.
-    void MenuTaken() { menuPending_ = -1; }
 
     const ShownCaret& Caret() const { return caret_; }
     // The caret's window goes away.
@@ -113,12 +102,23 @@ protected:
     bool BlinkCaret();
     // Milliseconds until the caret blinks, -1 when none is shown.
     int UntilBlink();
+    // Queues the held controller buttons' repeats that are due; then the
+    // milliseconds until the next repeat, or the caret's blink when `blink`,
+    // at most `most` (-1: no limit, and -1 back when nothing is to come).
+    int UntilDue(int most, bool blink);
+    // The client rectangle r of a frame whose top-left sits at (x, y) of the
+    // screen, in the screen's device pixels.
+    static Rect DeviceRect(const ui::Frame& f, int x, int y, const Rect& r) {
+        return r.Scaled(f.Scale()).Offset(x, y + f.BarHeight());
+    }
+    // An event of the window w (null: of a panel, whose number the caller
+    // sets) at the backend's Now.
+    ui::Event EventOf(ui::Event::Kind kind, Window* w);
 
 private:
     void MarkCaret();
 
     ShownCaret caret_;
-    double menuPending_ = -1;  // when a menu-bar message was queued and not yet tracked
 };
 
 }  // namespace plat::screen

@@ -8,15 +8,15 @@
 // pixels are the window's surface (WindowView), one pixel per pixel; changes
 // are gathered as rectangles and put on the display enlarged, in one update:
 // before the program waits or sleeps, and at least every 4 ms while it keeps
-// drawing. SDL events become the neutral events of the desktop's widgets
-// (ui/), handed to the screen base's Deliver: a window's go to its frame,
-// which queues the program's input and the menu-bar message; a box's or
-// dialog's go to its panel, an SDL window of its own. Window actions (close,
-// minimise, restore) are queued as the user's. Menu tracking takes events
-// through NextEvent and shows its frames through ShowFrame. The caret blinks
-// over the presented pixels without touching the window's own.
-// Depends on SDL2, the core's queue (backend.h), the screen base, ui/ and
-// scaling.cpp. Does not draw any widget (ui/), play sound (audio.cpp) or
+// drawing. SDL events become the layer's neutral events (event.h), handed
+// to the core's Deliver: a window's keys, mouse and window actions (close,
+// minimise, restore), and a box's or dialog's events, each of which is an
+// SDL window of its own. Menu tracking takes events through NextEvent and
+// shows its frames through ShowFrame. The caret blinks over the presented
+// pixels without touching the window's own.
+// Depends on SDL2, the core (backend.h, event.h), the screen base, ui/'s
+// frames and scaling.cpp. Does not draw any widget (ui/), convert pixels
+// (surface_copy.cpp), make cursors (cursors.cpp), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "controller.h"
 #include "sdl_backend.h"
@@ -122,41 +122,6 @@ double SdlBackend::Elapsed() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy) {
-    if (!s) return;
-    if (scale <= 1) return CopyToSurface(s, src, from, dx, dy);
-    Uint32 f = s->format->format;
-    if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
-        Enlarge(src, from, scale, static_cast<std::uint32_t*>(s->pixels), s->pitch, s->w, s->h, dx, dy);
-        return;
-    }
-    // Another pixel format: enlarged first, then converted.
-    from = from.Intersect({0, 0, src.width, src.height});
-    if (from.Empty()) return;
-    Bitmap big;
-    big.width = from.Width() * scale;
-    big.height = from.Height() * scale;
-    big.px.resize(std::size_t(big.width) * std::size_t(big.height));
-    Enlarge(src, from, scale, big, 0, 0);
-    CopyToSurface(s, big, {0, 0, big.width, big.height}, dx, dy);
-}
-
-void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy) {
-    if (!s) return;
-    from = from.Intersect({0, 0, src.width, src.height});
-    // Cut the destination to the surface, moving the source with it.
-    if (dx < 0) from.left -= dx, dx = 0;
-    if (dy < 0) from.top -= dy, dy = 0;
-    from.right = std::min(from.right, from.left + s->w - dx);
-    from.bottom = std::min(from.bottom, from.top + s->h - dy);
-    if (from.right <= from.left || from.bottom <= from.top) return;
-    const std::uint32_t* p = src.px.data() + std::size_t(from.top) * std::size_t(src.width) + from.left;
-    auto* d = static_cast<std::uint8_t*>(s->pixels) + std::size_t(dy) * std::size_t(s->pitch) +
-              std::size_t(dx) * s->format->BytesPerPixel;
-    SDL_ConvertPixels(from.right - from.left, from.bottom - from.top, SDL_PIXELFORMAT_RGB888, p,
-                      src.width * 4, s->format->format, d, s->pitch);
-}
-
 // ---------------------------------------------------------------- clock
 
 Size SdlBackend::DisplaySize() {
@@ -187,14 +152,12 @@ void SdlBackend::Pump(bool idle) {
     if (idle) {
         PresentAll();
         IdleAudio();
-        int t = IdleWait, u = UntilBlink(), r = RunPadRepeats(Now());
-        if (u >= 0 && u < t) t = u;
-        if (r >= 0 && r < t) t = r;
-        if (!MayTakeEvents()) SDL_Delay(1);
+        int t = UntilDue(IdleWait, true);
+        if (!core::MayTakeEvents()) SDL_Delay(1);
         else if (SDL_WaitEventTimeout(&e, t)) HandleEvent(e);
         if (BlinkCaret()) PresentAll();
     }
-    while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+    while (core::MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
     RunPadRepeats(Now());
     if (dirtySince_ >= 0 && Elapsed() - dirtySince_ >= PresentInterval) PresentAll();
 }
@@ -203,18 +166,17 @@ bool SdlBackend::Wait() {
     PresentAll();
     IdleAudio();
     for (;;) {
-        if (!MayTakeEvents()) {  // the menu-bar message waits in the queue
+        if (!core::MayTakeEvents()) {  // the menu-bar message waits in the queue
             SDL_Delay(1);
             return true;
         }
         SDL_Event e;
-        int t = UntilBlink(), r = RunPadRepeats(Now());
+        int t = UntilDue(-1, true);
         if (InputWaiting()) return true;  // a held button's repeat
-        if (r >= 0 && (t < 0 || r < t)) t = r;
         int got = t < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(t, 1));
         if (got) {
             HandleEvent(e);
-            while (MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
+            while (core::MayTakeEvents() && SDL_PollEvent(&e)) HandleEvent(e);
             PresentAll();
             return true;
         }
@@ -318,11 +280,9 @@ Window* SdlBackend::NoteDestroyed(const SDL_Event& e) {
             // Its keyboard went nowhere with it; menu tracking may still run
             // before the panel is closed.
             if (p->parent && Alive(p->parent)) SDL_SetWindowInputFocus(p->parent);
-            ui::Event close;
-            close.kind = ui::Event::Close;
+            ui::Event close = EventOf(ui::Event::Close, nullptr);
             close.panel = p->id;
-            close.time = Now();
-            Deliver(close);
+            core::Deliver(close);
             break;
         }
     return nullptr;
@@ -338,7 +298,7 @@ bool SdlBackend::Alive(SDL_Window* sdl) const {
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_SYSWMEVENT) {
-        if (Window* w = NoteDestroyed(e)) QueueInput({w, MsgUserClose, 0, 0, 0});
+        if (Window* w = NoteDestroyed(e)) core::Deliver(EventOf(ui::Event::Close, w));
         return;
     }
     if (HandleControllerEvent(e)) return;
@@ -353,7 +313,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     if (!id) return;
     ui::Event ev;
     if (FindPanel(id)) {
-        if (Translate(e, id, ev)) Deliver(ev);
+        if (Translate(e, id, ev)) core::Deliver(ev);
         return;
     }
     Win* win = FindSdl(id);
@@ -367,7 +327,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (Translate(e, id, ev) && OnFrame(*win, ev)) Deliver(ev);
+        if (Translate(e, id, ev) && OnFrame(*win, ev)) core::Deliver(ev);
         break;
     default: break;
     }
@@ -380,15 +340,12 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:  // the user, a window manager or fullscreen
         Layout(win);
         break;
-    // Window actions go through the queue, in order with the input.
-    case SDL_WINDOWEVENT_CLOSE: QueueInput({w, MsgUserClose, 0, 0, 0}); break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (!ViewOf(w).minimized) QueueInput({w, MsgUserMinimize, 0, 0, 0});
-        break;
+    case SDL_WINDOWEVENT_CLOSE: core::Deliver(EventOf(ui::Event::Close, w)); break;
+    case SDL_WINDOWEVENT_MINIMIZED: core::Deliver(EventOf(ui::Event::Minimized, w)); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         if (ViewOf(w).minimized && !(SDL_GetWindowFlags(win.sdl) & SDL_WINDOW_MINIMIZED)) {
-            QueueInput({w, MsgUserRestore, 0, 0, 0});
+            core::Deliver(EventOf(ui::Event::Restored, w));
             // A restored window takes the keyboard (a window manager would
             // see to that; without one the focus stays nowhere).
             SDL_SetWindowInputFocus(win.sdl);
@@ -396,11 +353,7 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
         win.full = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
-        ui::Event ev;
-        ev.kind = ui::Event::FocusGained;
-        ev.window = w;
-        ev.time = Now();
-        Deliver(ev);
+        core::Deliver(EventOf(ui::Event::FocusGained, w));
         // The lock keys may have changed while another window had the keyboard.
         SDL_Keymod mod = SDL_GetModState();
         SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
@@ -420,11 +373,7 @@ bool SdlBackend::FullscreenKey(Win& win, const SDL_Event& e) {
     if (!e.key.repeat) ToggleFullscreen(win);
     // The Alt held for Enter was not pressed alone: its release opens no
     // menu, whatever becomes of Enter's release meanwhile.
-    ui::Event ev;
-    ev.kind = ui::Event::FocusGained;
-    ev.window = win.w;
-    ev.time = Now();
-    Deliver(ev);
+    core::Deliver(EventOf(ui::Event::FocusGained, win.w));
     return true;
 }
 
@@ -464,10 +413,7 @@ bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
         if (e.type == SDL_SYSWMEVENT) {
             // A frame destroyed from outside ends the tracking as its close does.
             if (Window* w = NoteDestroyed(e)) {
-                out = ui::Event{};
-                out.kind = ui::Event::Close;
-                out.window = w;
-                out.time = Now();
+                out = EventOf(ui::Event::Close, w);
                 return true;
             }
             continue;
@@ -477,10 +423,7 @@ bool SdlBackend::NextEvent(ui::Event& out, bool wait) {
                 // Laid out at once; the tracking draws its frame anew at the
                 // scale and place that now fit.
                 Layout(*win);
-                out = ui::Event{};
-                out.kind = ui::Event::Expose;
-                out.window = win->w;
-                out.time = Now();
+                out = EventOf(ui::Event::Expose, win->w);
                 return true;
             }
         if (Translate(e, WindowIdOf(e), out)) return true;
@@ -610,7 +553,7 @@ void SdlBackend::Present(Win& win) {
     bool caretHere = Caret().window == w;
     bool caretTouched = false;
     for (const Rect& r : copy) {
-        Rect d = DeviceRect(win, r);
+        Rect d = DeviceRect(win.frame, win.ox, win.oy, r);
         CopyScaledToSurface(s, v.surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
         if (caretHere && r.Meets(caretRect)) caretTouched = true;
@@ -619,7 +562,7 @@ void SdlBackend::Present(Win& win) {
         // Put back the pixels under the caret, then draw it once over them.
         Rect c = caretRect.Intersect({0, 0, v.surface.width, v.surface.height});
         if (!c.Empty()) {
-            Rect d = DeviceRect(win, c);
+            Rect d = DeviceRect(win.frame, win.ox, win.oy, c);
             CopyScaledToSurface(s, v.surface, c, scale, d.left, d.top);
             if (Caret().on) {
                 Uint8* base = static_cast<Uint8*>(s->pixels);
@@ -637,11 +580,6 @@ void SdlBackend::Present(Win& win) {
     win.dirty.Clear();
     win.full = false;
     win.barDirty = false;
-}
-
-Rect SdlBackend::DeviceRect(const Win& win, const Rect& r) const {
-    int x = win.ox, y = win.oy + win.frame.BarHeight();
-    return r.Scaled(scale_).Offset(x, y);
 }
 
 void SdlBackend::Layout(Win& win) {
@@ -690,36 +628,12 @@ void SdlBackend::PresentAll() {
         if (win->full || win->barDirty || !win->dirty.Empty()) Present(*win);
 }
 
-// ---------------------------------------------------------------- caret and cursors
+// ---------------------------------------------------------------- cursors
 
 void SdlBackend::CursorChanged(CursorShape shape) {
-    static constexpr SDL_SystemCursor Map[] = {
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_SIZEALL,   SDL_SYSTEM_CURSOR_SIZENESW,
-        SDL_SYSTEM_CURSOR_SIZENS,  SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZEWE,
-        SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_WAIT,
-    };
     std::size_t i = std::size_t(shape);
-    if (i >= std::size(Map)) i = 0;
-    if (!cursors_[i]) {
-        if (shape == CursorShape::UpArrow) {
-            // SDL has no upward arrow: draw one, 16 x 16, hot spot at its tip.
-            static const char* rows[16] = {
-                "       X        ", "      XXX       ", "     XX.XX      ", "    XX...XX     ",
-                "   XX.....XX    ", "  XXXXX.XXXXX   ", "      X.X       ", "      X.X       ",
-                "      X.X       ", "      X.X       ", "      X.X       ", "      X.X       ",
-                "      X.X       ", "      X.X       ", "      XXX       ", "                "};
-            Uint8 data[32] = {}, mask[32] = {};
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
-                    char ch = rows[y][x];
-                    if (ch == 'X') data[y * 2 + x / 8] |= Uint8(0x80 >> (x % 8));
-                    if (ch != ' ') mask[y * 2 + x / 8] |= Uint8(0x80 >> (x % 8));
-                }
-            cursors_[i] = SDL_CreateCursor(data, mask, 16, 16, 7, 0);
-        }
-        if (!cursors_[i]) cursors_[i] = SDL_CreateSystemCursor(Map[i]);
-    }
+    if (i >= std::size(cursors_)) i = 0;
+    if (!cursors_[i]) cursors_[i] = MakeCursor(CursorShape(i));
     if (cursors_[i]) SDL_SetCursor(cursors_[i]);
 }
 
@@ -731,7 +645,6 @@ ui::Frame* SdlBackend::FrameOf(Window* w) {
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {
     Win* win = Find(w);
     if (!win || win->gone) return;
-    MenuTaken();
     if (!image) {
         win->full = true;
         if (dirtySince_ < 0) dirtySince_ = Elapsed();

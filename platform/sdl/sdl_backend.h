@@ -1,10 +1,10 @@
 // sdl_backend.h - what the files of the SDL2 backend share.
 //
 // The backend object (windows, panels, scaled presentation, events, clock),
-// the key table, audio, game controllers and what the X desktop tells
-// (errors, density, window manager). Depends on SDL2, the core
-// (backend.h) and the desktop's widgets (ui/ui.h), which it feeds events and
-// whose pixels it presents. Only files of platform/sdl include it.
+// copies onto SDL surfaces, cursors, the key table, audio, game controllers
+// and what the X desktop tells (errors, density, window manager). Depends on
+// SDL2, the core (backend.h, event.h), the screen base and the desktop's
+// widgets (ui/ui.h), whose pixels it presents. Only files of platform/sdl include it.
 #pragma once
 
 #include "backend.h"
@@ -19,10 +19,15 @@
 
 namespace plat::sdl {
 
-// Copies `from` of `src` to (dx, dy) of an SDL surface, converting pixels.
+// surface_copy.cpp: copies `from` of `src` to (dx, dy) of an SDL surface,
+// converting pixels.
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy);
 // The same, each pixel enlarged to a square of scale x scale.
 void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy);
+
+// cursors.cpp: the SDL cursor of a shape (null when SDL has none).
+constexpr std::size_t CursorShapes = std::size_t(CursorShape::Wait) + 1;
+SDL_Cursor* MakeCursor(CursorShape shape);
 
 // x11_desktop.cpp: the X11 display's dots per inch (0: unknown), and
 // whether a window manager runs.
@@ -115,7 +120,8 @@ private:
     double Clock() override { return Elapsed(); }
     bool Shows(Window* w) override { return Find(w) != nullptr; }
     void MarkClient(Window* w, const Rect& r) override { SurfaceChanged(w, r); }
-    void Exposed(Window* w) override;
+    // Presents the whole window again.
+    void Exposed(Window* w);
     // Carries out what SDL tells of a window: shown, moved, resized, closed.
     void WindowEvent(Win& win, const SDL_Event& e);
     // F11 and Alt+Enter: true when the key was one of them.
@@ -127,15 +133,13 @@ private:
     // largest whole factor that fits, centred.
     void Layout(Win& win);
     void ToggleFullscreen(Win& win);
-    // The client rectangle r of `win` in the SDL window's pixels.
-    Rect DeviceRect(const Win& win, const Rect& r) const;
 
     Settings settings_;
     std::chrono::steady_clock::time_point start_;
     std::vector<Win*> wins_;
     screen::PanelStack<PanelWin> panels_;
     double dirtySince_ = -1;  // when the oldest change not yet presented was made
-    SDL_Cursor* cursors_[11] = {};
+    SDL_Cursor* cursors_[CursorShapes] = {};
     int startScale_ = 1;  // PLAT_SCALE, or the display's density over 96
     int scale_ = 1;       // the windows' scale now
 };

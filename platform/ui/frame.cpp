@@ -40,6 +40,18 @@ Size Frame::DeviceSize() const {
     return {std::max(w_->normalWidth, 1) * Scale(), std::max(w_->normalHeight, 1) * Scale() + BarHeight()};
 }
 
+bool FrameInput(const Event& e) {
+    Frame* f = TheBackend().FrameOf(e.window);
+    if (!f) return false;
+    // Alt pressed before the window lost or got the keyboard was not pressed
+    // alone in it: its release opens no menu.
+    if (e.kind == Event::FocusLost || e.kind == Event::FocusGained) {
+        f->FocusGained();
+        return false;
+    }
+    return f->Input(e);
+}
+
 bool Frame::Input(const Event& e) {
     switch (e.kind) {
     case Event::KeyDown:

@@ -476,6 +476,7 @@ const Bitmap& Frame::Bar() {
 int Frame::TrackMenu(std::uintptr_t how) {
     Window* w = w_;
     if (!w->menu || w->menu->items.empty() || !w->visible || w->minimized) return 0;
+    core::MenuTaken();
     Tracker t(*this, w);
     int chosen = t.Run(how);
     // The press that left the menu was the menu's; so is its release, which

@@ -8,6 +8,8 @@
 // present anything.
 #include "painter.h"
 
+#include "objects.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "backend.h"
-#include "objects.h"
 
 #include <string>
 #include <string_view>

@@ -1,49 +1,25 @@
-// ui.h - the desktop's own widgets as a backend sees them: neutral input
-// events, the frame of a window (menu bar above the client area) and the
-// entry for the events of boxes and dialogs.
+// ui.h - the desktop's own widgets as a backend sees them: the frame of a
+// window (menu bar above the client area), and the open boxes and dialogs
+// as a whole.
 //
-// A backend that shows things gives each top-level window a Frame and feeds
-// it the window's events in device pixels; the frame queues the program's
-// keys and mouse (in client pixels) and the menu-bar message. The frame's
-// pixels are the bar (Frame::Bar) above the client area, whose pixels are the
-// window's surface enlarged by the scale. Boxes and dialogs are panels the
-// backend opens when asked (Backend::OpenPanel); their events go to
-// PanelInput. Depends on backend.h and the layer's raster and text. Knows no
-// backend and includes no system library.
+// A backend that shows things gives each top-level window a Frame; the
+// window's events in device pixels reach it through core::Deliver (event.h),
+// and the frame queues the program's keys and mouse (in client pixels) and
+// the menu-bar message. The frame's pixels are the bar (Frame::Bar) above the
+// client area, whose pixels are the window's surface enlarged by the scale.
+// Boxes and dialogs are panels the backend opens when asked
+// (Backend::OpenPanel); their events go the same way. Depends on backend.h,
+// event.h and the layer's raster and text. Knows no backend and includes no
+// system library.
 #pragma once
 
 #include "backend.h"
+#include "event.h"
 #include "painter.h"
 
 #include <string>
 
 namespace plat::ui {
-
-// Modifier keys held with a key, a character or a click.
-enum : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModNumLock = 8 };
-
-// One input event of a frame or a panel, as any backend can give it.
-struct Event {
-    enum Kind { None, KeyDown, KeyUp, Text, ButtonDown, ButtonUp, Motion, Wheel, Close, Expose,
-                FocusLost, FocusGained, Minimized } kind = None;
-    Window* window = nullptr;  // the frame's window, or
-    int panel = 0;             // the panel's number (0: not a panel)
-    std::uint32_t time = 0;    // the backend's Now()
-    unsigned mods = 0;         // Mod... bits
-    // Keys: the virtual-key code (by the key's place on a US keyboard), the
-    // character the key gives on the user's layout (lower case; 0: none),
-    // the scan code (0: unknown) and whether the key-down repeats.
-    int vk = 0, ch = 0, scan = 0;
-    bool repeat = false;
-    std::string text;          // Text: what was typed, UTF-8
-    // Mouse: the position in device pixels of the frame or panel, the
-    // button (0 left, 1 middle, 2 right) and its clicks in a row, the
-    // buttons held (1 << button), the wheel's steps (positive: away from
-    // the user).
-    int x = 0, y = 0, button = 0, clicks = 1;
-    unsigned held = 0;
-    int wheel = 0;
-};
 
 // The height of the menu bar in the layer's own pixels.
 constexpr int MenuBarHeight = 20;
@@ -94,8 +70,6 @@ private:
     unsigned swallowUp_ = 0;       // buttons whose release ended menu tracking
 };
 
-// An event of a box or dialog (Event::panel says which).
-void PanelInput(const Event& e);
 // True while a box or dialog is open.
 bool PanelOpen();
 // The backend's scale changed while boxes or dialogs are open: each is drawn

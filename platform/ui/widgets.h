@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls.h"
+#include "objects.h"
 #include "ui.h"
 
 #include <memory>

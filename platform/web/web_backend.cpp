@@ -13,10 +13,10 @@
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
 // idle poll, in sleeps and in spins on the tick count at least once a frame,
 // so the page stays alive and the processor idle while the game waits. DOM
-// events, gathered by library.js, become ui/'s neutral events: the frame's go
-// to the frame (keys with virtual-key codes, the keypad as Num Lock says, the
-// mouse in canvas pixels), the topmost panel takes the keys and its own
-// clicks. On-screen buttons and the Gamepad API's controllers go through
+// events, gathered by library.js, become the layer's neutral events, handed
+// to the core's Deliver: the frame's (keys with virtual-key codes, the keypad
+// as Num Lock says, the mouse in canvas pixels), or the topmost panel's,
+// which takes the keys and its own clicks. On-screen buttons and the Gamepad API's controllers go through
 // controller.h, characters of the page's text field through the keys that
 // type them; the page is told while the program waits for typed keys
 // (SetTextInput), so that it can bring up a phone's keyboard.
@@ -25,7 +25,7 @@
 // picker for opening and a download for saving.
 //
 // Depends on: library.js (the browser side), clock.js (the program's time),
-// emscripten, the core's queue and windows (backend.h), ui/. Does not: draw
+// emscripten, the core (backend.h, event.h), ui/. Does not: draw
 // any widget but the panels' caption strips, or keep files.
 #include "backend.h"
 #include "controller.h"
@@ -122,16 +122,16 @@ public:
         TakeEvents();
         if (!idle) return;
         BlinkCaret();
-        Yield(MayTakeEvents() ? UntilRepeat(IdleWait) : 1);
+        Yield(core::MayTakeEvents() ? std::max(1, UntilDue(IdleWait, false)) : 1);
         TakeEvents();
     }
 
     bool Wait() override {
         for (;;) {
             TakeEvents();
-            if (MessageWaiting() || !MayTakeEvents()) return true;
+            if (MessageWaiting() || !core::MayTakeEvents()) return true;
             BlinkCaret();
-            Yield(UntilRepeat(Caret().window ? int(screen::BlinkTime / 4) : 1000));
+            Yield(std::max(1, UntilDue(Caret().window ? int(screen::BlinkTime / 4) : 1000, false)));
         }
     }
 
@@ -174,16 +174,14 @@ public:
 
     void ShowFrame(Window* w, const Bitmap* image) override {
         if (w != main_) return;
-        MenuTaken();
-        tracking_ = image;
+            tracking_ = image;
         MarkAll();
         Present();
     }
 
     void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
         if (w != main_) return;
-        MenuTaken();
-        if (tracking_ != &image) MarkAll();
+            if (tracking_ != &image) MarkAll();
         tracking_ = &image;
         Mark(changed);
         Present();
@@ -287,18 +285,11 @@ private:
         plat_web_text_entry(typing);
     }
 
-    // Queues the held buttons' repeats that are due; `ms` cut to the next.
-    int UntilRepeat(int ms) {
-        int next = RunPadRepeats(std::uint32_t(Now()));
-        return next < 0 ? ms : std::clamp(next, 1, ms);
-    }
-
     double Clock() override { return plat_web_now(); }
     bool Shows(Window* w) override { return main_ && w == main_; }
     void MarkClient(Window* w, const Rect& r) override {
         if (w == main_) MarkClient(r);
     }
-    void Exposed(Window*) override { MarkAll(); }
 
     // ---------------------------------------------------------------- canvas
 
@@ -355,8 +346,7 @@ private:
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
-        int k = scale_, bar = frame_ ? frame_->BarHeight() : 0;
-        Mark(r.Scaled(k).Offset(0, bar));
+        if (frame_) Mark(DeviceRect(*frame_, 0, 0, r));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
@@ -374,9 +364,9 @@ private:
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect shown = c.Scaled(k).Offset(0, bar);
+                Rect shown = DeviceRect(*frame_, 0, 0, c);
                 Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
-                if (Caret().window && Caret().on) ForEach(Caret().rect.Intersect(c).Scaled(k).Offset(0, bar), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                if (Caret().window && Caret().on) ForEach(DeviceRect(*frame_, 0, 0, Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
                 ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
                 d = d.Union(shown);
             }
@@ -473,14 +463,14 @@ private:
 
     void TakeEvents() {
         int e[8];
-        while (MayTakeEvents() && plat_web_next_event(e)) {
+        while (core::MayTakeEvents() && plat_web_next_event(e)) {
             if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
             if (e[0] >= ScreenKey) {
                 TakeDeviceEvent(e);
                 continue;
             }
             ui::Event ev;
-            if (Translate(e, ev)) Deliver(ev);
+            if (Translate(e, ev)) core::Deliver(ev);
         }
     }
 
@@ -523,7 +513,7 @@ private:
         for (const int* e : {keyEvent, textEvent}) {
             if (e == textEvent && !ch) break;
             ui::Event ev;
-            if (Translate(e, ev)) Deliver(ev);
+            if (Translate(e, ev)) core::Deliver(ev);
         }
     }
 

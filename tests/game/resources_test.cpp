@@ -5,6 +5,7 @@
 #include "bmp_image.h"
 #include "brixelfall_resources.h"
 #include "backend.h"
+#include "objects.h"
 #include "controller.h"
 
 #include <gtest/gtest.h>

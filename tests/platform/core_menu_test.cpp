@@ -1,5 +1,6 @@
 // The menu resource's text format.
 #include "backend.h"
+#include "objects.h"
 
 #include <gtest/gtest.h>
 

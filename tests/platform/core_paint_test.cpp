@@ -2,6 +2,7 @@
 // clipped to the update rectangle, erasing, the window's own context.
 #include "core_recorder.h"
 #include "headless_env.h"
+#include "objects.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The resource table: lookup, bitmaps, icons, menus and wave resources.
 #include "core_recorder.h"
 #include "headless_env.h"
+#include "objects.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // closing, destruction and the default window procedure.
 #include "core_recorder.h"
 #include "headless_env.h"
+#include "objects.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Snapshots: the client area as shown, caret included, as a 24-bit BMP.
 #include "core_recorder.h"
 #include "headless_env.h"
+#include "objects.h"
 #include "scratch_dir.h"
 
 #include <gmock/gmock.h>

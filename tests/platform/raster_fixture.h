@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backend.h"
+#include "objects.h"
 
 #include <cstdint>
 #include <cstdio>

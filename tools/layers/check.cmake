@@ -13,14 +13,17 @@ if(NOT ROOT)
 endif()
 
 # Folder (or header) -> what its files may include besides their own folder.
-# "platform" is the layer's shared headers (backend.h, objects.h,
-# controller.h); plat.h, the public header, stands alone.
+# "platform" is the layer's shared headers (backend.h, event.h, media.h,
+# controller.h, ...); plat.h, the public header, stands alone, and so does
+# objects.h, the definitions of the core's objects (windows, contexts, fonts,
+# menus), which backends see only as handles.
 set(may_plat.h "")
 set(may_platform "plat.h")
+set(may_objects.h "plat.h;platform")
 set(may_platform/bmp "")
-set(may_platform/core "plat.h;platform;platform/bmp")
-set(may_platform/raster "plat.h;platform;platform/bmp")
-set(may_platform/ui "plat.h;platform")
+set(may_platform/core "plat.h;platform;objects.h;platform/bmp")
+set(may_platform/raster "plat.h;platform;objects.h;platform/bmp")
+set(may_platform/ui "plat.h;platform;objects.h")
 set(may_platform/screen "plat.h;platform;platform/ui")
 set(may_platform/headless "plat.h;platform;platform/bmp;platform/registry")
 set(may_platform/sdl "plat.h;platform;platform/ui;platform/screen;platform/registry")
@@ -32,8 +35,9 @@ set(may_game "plat.h;qrv")
 # The layer a file of the tree belongs to.
 function(layer_of path out)
   get_filename_component(dir ${path} DIRECTORY)
-  if(path STREQUAL "platform/plat.h")
-    set(${out} "plat.h" PARENT_SCOPE)
+  if(path STREQUAL "platform/plat.h" OR path STREQUAL "platform/objects.h")
+    get_filename_component(name ${path} NAME)
+    set(${out} "${name}" PARENT_SCOPE)
   else()
     set(${out} "${dir}" PARENT_SCOPE)
   endif()

@@ -25,6 +25,9 @@ set(cases
   "platform/raster/dc.cpp|#include \"../headless/headless.h\"|platform/headless/headless.h"
   "qrv/draw.cpp|#include \"backend.h\"|platform/backend.h"
   "game/loop.cpp|#include <objects.h>|platform/objects.h"
+  "platform/sdl/backend.cpp|#include \"objects.h\"|platform/objects.h"
+  "platform/headless/snapshot.cpp|#include \"../objects.h\"|platform/objects.h"
+  "platform/backend.h|#include \"objects.h\"|platform/objects.h"
   "platform/bmp/bmp_codec.cpp|#include \"plat.h\"|platform/plat.h")
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
