@@ -745,14 +745,7 @@ const cases = {
   // the page's storage, and still there after the page is reloaded.
   async reload(env) {
     const tab = await openPage(env);
-    // A table every score beats, kept in the page's storage.
-    await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
-    const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
-    await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
-      FS.writeFile(file, text);
-      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }), [`${Home}/vorpel.dat`, low]);
-    await tab.reload();
+    await lowTable(tab);
     await firstO(tab);
     // Every piece dropped where it enters, until the name is asked for: the
     // name field shows (the caret blinks in it). A drop pressed just as the
