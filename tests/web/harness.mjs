@@ -253,3 +253,29 @@ export async function untilFrame(tab, what, x, y, rgb, limitMs = 120000) {
     await tab.waitForTimeout(50);
   }
 }
+
+// Runs the case of `cases` that the command line names (`script` is its
+// file's name for the usage line) on the folder `folder(name)` gives (the
+// site when it gives nothing), and ends the process: status 0 when the case
+// holds and no page it used (`tabsOf` of what the case returns) reported an
+// error, 1 otherwise, 2 for an unknown case.
+export async function runCase(script, cases, tabsOf, folder = () => undefined) {
+  const name = process.argv[2];
+  if (!cases[name]) {
+    console.error(`usage: node ${script} ${Object.keys(cases).join('|')}`);
+    process.exit(2);
+  }
+  const env = await start(folder(name));
+  let status = 0;
+  try {
+    const errors = tabsOf(await cases[name](env)).flatMap((t) => t.errors);
+    if (errors.length) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
+    console.log(`${name}: ok`);
+  } catch (err) {
+    console.error(`${name}: ${err.message}`);
+    status = 1;
+  } finally {
+    await env.close();
+  }
+  process.exit(status);
+}

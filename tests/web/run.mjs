@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
-  start, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
+  runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
   holdGameClock,
   testsDir, webDir, sourceDir,
 } from './harness.mjs';
@@ -795,11 +795,6 @@ async function choosePauseGame(tab) {
   await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
 }
 
-const name = process.argv[2];
-if (!cases[name]) {
-  console.error(`usage: node run.mjs ${Object.keys(cases).join('|')}`);
-  process.exit(2);
-}
 // Cases served from the tests' own folder rather than the site.
 const folders = {
   files: () => testsDir,
@@ -812,16 +807,4 @@ const folders = {
     return dir;
   },
 };
-const env = await start(folders[name] ? folders[name]() : undefined);
-let status = 0;
-try {
-  const tab = await cases[name](env);
-  if (tab.errors.length) throw new Error(`the page reported errors:\n${tab.errors.join('\n')}`);
-  console.log(`${name}: ok`);
-} catch (err) {
-  console.error(`${name}: ${err.message}`);
-  status = 1;
-} finally {
-  await env.close();
-}
-process.exit(status);
+await runCase('run.mjs', cases, (tab) => [tab], (name) => folders[name] && folders[name]());

@@ -11,7 +11,7 @@
 import os from 'node:os';
 import path from 'node:path';
 import {
-  start, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
+  runCase, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -355,22 +355,4 @@ function sameBox(b, first) {
     b.x === Math.floor((b.canvas.width - b.width) / 2) && b.y === Math.floor((b.canvas.height - b.height) / 2);
 }
 
-const name = process.argv[2];
-if (!cases[name]) {
-  console.error(`usage: node storage.mjs ${Object.keys(cases).join('|')}`);
-  process.exit(2);
-}
-const env = await start();
-let status = 0;
-try {
-  const used = [].concat(await cases[name](env));
-  const errors = used.flatMap((context) => context.tabs.flatMap((t) => t.errors));
-  if (errors.length) throw new Error(`the page reported errors:\n${errors.join('\n')}`);
-  console.log(`${name}: ok`);
-} catch (err) {
-  console.error(`${name}: ${err.message}`);
-  status = 1;
-} finally {
-  await env.close();
-}
-process.exit(status);
+await runCase('storage.mjs', cases, (used) => [].concat(used).flatMap((context) => context.tabs));
