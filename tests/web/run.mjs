@@ -102,6 +102,13 @@ function topPiece(s) {
   return inkBox(s, { x: Well.x, y: Well.y, width: Well.width, height: 200 });
 }
 
+// Whether a piece seen at the top shows a turn there: not an O (whose turn
+// shows nothing; it is 40 x 40 or 41 high), and two columns or more from
+// either wall, since a piece next to a wall may not be allowed to turn.
+function turnable(p) {
+  return Math.abs(p.width - p.height) > 1 && p.x >= 40 && p.x + p.width <= Well.width - 40;
+}
+
 // The game's clock held with the piece seen near the top (`seen`): the
 // piece where it stands then.
 async function atTopHeld(tab, seen) {
@@ -162,13 +169,13 @@ async function touchPlay(env, width, height) {
     const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
     return q && q.width === 40 && q.y + q.height >= Well.height - 300 - 1;
   });
-  // The next piece: dropped while it is an O, whose turn shows nothing.
+  // The next piece that can turn where it is.
   let piece;
   for (;;) {
     piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
-    if (piece.width !== piece.height) break;
+    if (turnable(piece)) break;
     await tab.touchscreen.tap(drop.x, drop.y);
-    await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
+    await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
   }
   // Turn, tapped while the piece is at the top, where it can turn, with the
   // clock held until the turn shows (a held button's repeats run on it).
@@ -429,13 +436,13 @@ const cases = {
       return q && q.width === 40;
     });
     await pad(1, false);
-    // Pieces dropped while they are Os (an O's turn shows nothing).
+    // Pieces dropped until one can turn where it is.
     let piece;
     for (;;) {
       piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
-      if (piece.width !== piece.height) break;
+      if (turnable(piece)) break;
       await pad(1, true);
-      await until(tab, 'the O gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
+      await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
       await pad(1, false);
     }
     piece = await atTopHeld(tab, piece);
