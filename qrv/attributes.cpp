@@ -17,7 +17,6 @@ int PositiveRemainder(int v, int m) {
     return r < 0 ? r + m : r;
 }
 
-constexpr int FillHollow = 6;
 constexpr int FillSolid = 7;
 constexpr int FillDefaultPattern = 8;
 constexpr int FillUserPattern = 99;
@@ -99,7 +98,7 @@ void SetFillStyle(int style) {
         CurrentBrush = plat::CreateHatchBrush(style, GetColour());
     else if (style == FillSolid)
         CurrentBrush = plat::CreateSolidBrush(GetColour());
-    else  // FillHollow
+    else  // the one style left after 0..5, 7 and 8
         CurrentBrush = plat::GetStockBrush(plat::StockBrush::Null);
     plat::SelectBrush(BackDc, CurrentBrush);
 }

@@ -22,47 +22,27 @@
 // time, so that a holder that never lets go (a copy stopped in a terminal or
 // a debugger) leaves the update to the caller instead of stopping it too. A
 // file system without locks (NFS without its lock daemon, some FUSE file
-// systems) is updated without one. In the WebAssembly build the lock is the
-// page's (library.js), and a file written in a page is stored in the
+// systems) is updated without one. The lock, and where a written file is
+// kept, are the build's (update_lock.h): a file's own lock on the desktop;
+// in the WebAssembly build the page's, with the file stored in the
 // browser's storage before the replacement counts as done.
 //
-// Depends on: POSIX files (open, fstat, flock, fchown, fsync, rename);
-// library.js in the WebAssembly build. Does not: touch windows or the event
-// log; keep any state between calls.
+// Depends on: POSIX files (open, fstat, fchown, fsync, rename),
+// update_lock.h. Does not: touch windows or the event log; keep any state
+// between calls.
 #include "backend.h"
+#include "core/update_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
-
-#ifdef __EMSCRIPTEN__
-extern "C" {
-// 1: the lock of the file named `path` is held; 0: another holds it after
-// waiting `waitMs`; -1: locks cannot be had here.
-int plat_web_lock_file(const char* path, int waitMs);
-void plat_web_unlock_file(const char* path);
-// The stored copy of the file, when the page keeps one that differs, into
-// the program's files.
-void plat_web_load_file(const char* path);
-// The file as the program's files hold it into the page's storage: 0 when
-// done (or when nothing is stored there), else an errno value.
-int plat_web_store_file(const char* path);
-}
-#endif
 
 namespace plat {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// How often a waiter looks whether the lock has become free.
-constexpr auto LockPoll = std::chrono::milliseconds(10);
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -86,7 +66,8 @@ int OpenNoWait(const char* path, int flags) {
     return fd;
 }
 
-// A regular file opened without waiting; -1 for anything else.
+}  // namespace
+
 int OpenRegularFile(const char* path, int flags) {
     const int fd = OpenNoWait(path, flags);
     struct stat st {};
@@ -96,6 +77,8 @@ int OpenRegularFile(const char* path, int flags) {
     }
     return fd;
 }
+
+namespace {
 
 bool ReadUpTo(int fd, std::size_t limit, std::string& out) {
     out.clear();
@@ -181,71 +164,6 @@ bool KeepOwnership(int fd, const struct stat& old) {
         ::fchown(fd, uid_t(-1), old.st_gid) != 0)
         return false;
     return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// The lock of an update, and whether it could be had.
-enum class Lock { Held, Busy, Unavailable };
-
-#ifdef __EMSCRIPTEN__
-Lock LockName(const std::string& name, int waitMs) {
-    const int got = plat_web_lock_file(name.c_str(), waitMs);
-    return got > 0 ? Lock::Held : got == 0 ? Lock::Busy : Lock::Unavailable;
-}
-#else
-// The exclusive lock of the open file, waited for until `deadline`.
-Lock LockOpenFile(int fd, Clock::time_point deadline) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return Lock::Unavailable;
-        if (Clock::now() >= deadline) return Lock::Busy;
-        std::this_thread::sleep_for(LockPoll);
-    }
-}
-#endif
-
-// The file of an update, opened for reading and writing, and its lock.
-struct Opened {
-    int fd = -1;
-    Lock lock = Lock::Unavailable;
-};
-
-Opened OpenForUpdate(const char* path, const std::filesystem::path& target, std::uint32_t waitMs) {
-    Opened o;
-#ifdef __EMSCRIPTEN__
-    // The page's lock goes by the file's name: it is taken first, then the
-    // file is brought up to date from the page's storage and opened.
-    const std::string name = std::filesystem::absolute(target).string();
-    o.lock = LockName(name, int(waitMs));
-    plat_web_load_file(name.c_str());
-    o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
-    if (o.fd < 0 && o.lock == Lock::Held) plat_web_unlock_file(name.c_str());
-    return o;
-#else
-    (void)target;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    // Lock the file that is current once the lock is granted.
-    for (;;) {
-        o.fd = OpenRegularFile(path, O_RDWR | O_CREAT);
-        if (o.fd < 0) return o;
-        o.lock = LockOpenFile(o.fd, deadline);
-        if (o.lock != Lock::Held) return o;
-        struct stat held {}, now {};
-        if (::fstat(o.fd, &held) == 0 && ::stat(path, &now) == 0 && held.st_dev == now.st_dev &&
-            held.st_ino == now.st_ino)
-            return o;
-        ::close(o.fd);
-    }
-#endif
-}
-
-void CloseUpdate(Opened& o, const std::filesystem::path& target) {
-    ::close(o.fd);  // and with it a file's lock
-#ifdef __EMSCRIPTEN__
-    if (o.lock == Lock::Held) plat_web_unlock_file(std::filesystem::absolute(target).c_str());
-#else
-    (void)target;
-#endif
 }
 
 }  // namespace
@@ -342,20 +260,12 @@ bool RewriteInPlace(const FileReplacement& r, const void* bytes, std::size_t siz
     return false;
 }
 
-// The file written in a page goes to its storage; elsewhere it already is
-// where it stays.
 bool Store(const FileReplacement& r, std::string* why) {
-#ifdef __EMSCRIPTEN__
-    const int failure = plat_web_store_file(std::filesystem::absolute(r.target).c_str());
+    const int failure = KeepWritten(r.target);
     if (failure == 0) return true;
     errno = failure;
     SetReason(why, Reason());
     return false;
-#else
-    (void)r;
-    (void)why;
-    return true;
-#endif
 }
 
 }  // namespace

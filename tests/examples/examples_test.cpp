@@ -54,7 +54,9 @@ Outcome RunExample(const std::string& name, const std::string& script, const std
     const bool hadPageHome = fs::exists("/home/web_user");
     Outcome r;
     const int raw = std::system(line.c_str());
-    if (!hadPageHome) EXPECT_FALSE(fs::exists("/home/web_user")) << "the run made the host's /home/web_user";
+    if (!hadPageHome) {
+        EXPECT_FALSE(fs::exists("/home/web_user")) << "the run made the host's /home/web_user";
+    }
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.log = testsupport::ReadBytes("log.txt");
     return r;
