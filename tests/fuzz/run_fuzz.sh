@@ -17,7 +17,8 @@ name=$1 src=$2 build=$3 runs=$4
 case $name in
   bmp_codec) sources=("$src/platform/bmp/bmp_codec.cpp") ;;
   strokefont) sources=("$src/qrv/$name.cpp") ;;
-  highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp") ;;
+  highscores) sources=("$src/game/highscore_file.cpp" "$src/platform/core/files.cpp"
+               "$src/platform/core/update_lock_posix.cpp") ;;
   script | script_messages)
     sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
              "$src/platform/core/message_token.cpp" "$src/platform/core/keynames.cpp") ;;
