@@ -411,39 +411,46 @@ const cases = {
       before: () => {
         const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
         const pad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+        // A pulse is down for one read of the pads and up from the next, so
+        // that it never lasts long enough to repeat, however slow the test.
+        let pulse = null, release = null;
         window.testPad = {
           press(i, down) { buttons[i] = { pressed: down, value: down ? 1 : 0 }; },
-          stick(x) { pad.axes[0] = x; },
+          pulse(i) {
+            pulse = () => { window.testPad.press(i, true); return () => window.testPad.press(i, false); };
+          },
+          stickPulse(x) { pulse = () => { pad.axes[0] = x; return () => { pad.axes[0] = 0; }; }; },
         };
-        navigator.getGamepads = () => [pad, null, null, null];
+        navigator.getGamepads = () => {
+          if (release) release();
+          release = pulse && pulse();
+          pulse = null;
+          return [pad, null, null, null];
+        };
       },
     });
     const o = await firstO(tab);
     const step = o.x >= 80 ? -20 : 20;
     // The standard mapping's D-pad left 14, right 15; A 0, B 1.
-    const [toward, back] = step < 0 ? [14, 15] : [15, 14];
+    const toward = step < 0 ? 14 : 15;
     const pad = (i, down) => tab.evaluate(([i, down]) => window.testPad.press(i, down), [i, down]);
-    const stick = (x) => tab.evaluate((x) => window.testPad.stick(x), x);
-    await pad(toward, true);
+    const pulse = (i) => tab.evaluate((i) => window.testPad.pulse(i), i);
+    await pulse(toward);
     await until(tab, 'the O a column aside by the D-pad', (s) => { const q = oInWell(s); return q && q.x === o.x + step; });
-    await pad(toward, false);
-    await stick(step < 0 ? 1 : -1);
+    await tab.evaluate((x) => window.testPad.stickPulse(x), step < 0 ? 1 : -1);
     await until(tab, 'the O back by the stick', (s) => { const q = oInWell(s); return q && q.x === o.x; });
-    await stick(0);
-    await pad(1, true);
+    await pulse(1);
     await until(tab, 'the O dropped by B', (s) => {
       const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
       return q && q.width === 40;
     });
-    await pad(1, false);
     // Pieces dropped until one can turn where it is.
     let piece;
     for (;;) {
       piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
       if (turnable(piece)) break;
-      await pad(1, true);
+      await pulse(1);
       await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
-      await pad(1, false);
     }
     piece = await atTopHeld(tab, piece);
     await pad(0, true);
