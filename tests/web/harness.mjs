@@ -279,3 +279,32 @@ export async function runCase(script, cases, tabsOf, folder = () => undefined) {
   }
   process.exit(status);
 }
+
+// True when the name field of a new high score shows.
+export function nameAsked(shot) {
+  const field = picture('namefield');
+  return differences(shot, field, 222, 133) < field.width * field.height / 10;
+}
+
+// Drops pieces with `drop` (Space unless told), a pause of `pauseMs` after
+// each so that the page can draw, until the name is asked for.
+export async function playToTheName(tab, drop = () => tab.keyboard.press('Space'), pauseMs = 100) {
+  for (;;) {
+    const s = await grab(tab);
+    if (s && nameAsked(s)) return;
+    await drop();
+    await tab.waitForTimeout(pauseMs);
+  }
+}
+
+// Chooses row `row` (0: the first) of the Game menu with two real clicks:
+// the Game title, then, once its popup is open (the title lit), the item
+// (the popup's rows are 18 px below its 3 px edge, under the 20 px bar).
+export async function chooseGameItem(tab, row) {
+  const title = await canvasPoint(tab, 12, 10, true);
+  await tab.mouse.click(title.x, title.y);
+  await untilFrame(tab, 'the Game menu open', 3, 10, 0x000080);
+  const item = await canvasPoint(tab, 30, 20 + 3 + row * 18 + 9, true);
+  await tab.mouse.click(item.x, item.y);
+  await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
+}

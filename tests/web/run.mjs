@@ -10,7 +10,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
   runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
-  holdGameClock,
+  holdGameClock, playToTheName, chooseGameItem,
   testsDir, webDir, sourceDir,
 } from './harness.mjs';
 
@@ -42,6 +42,9 @@ async function keptOffline(tab) {
   })));
 }
 
+// The Game menu's row of Pause Game.
+const PauseGame = 2;
+
 const Title = picture('title');
 const titleShown = (s) => differences(s, Title) === 0;
 
@@ -69,21 +72,6 @@ async function lowTable(tab) {
   await tab.reload();
 }
 
-// True when the name field of a new high score shows.
-function nameAsked(s) {
-  const field = picture('namefield');
-  return differences(s, field, 222, 133) < field.width * field.height / 10;
-}
-
-// Drops pieces with `drop` until the name is asked for.
-async function playToTheName(tab, drop) {
-  for (;;) {
-    const s = await grab(tab);
-    if (s && nameAsked(s)) return;
-    await drop();
-    await tab.waitForTimeout(100);
-  }
-}
 
 // Waits until the high-score file of the page's storage holds `text`.
 async function untilStored(tab, text) {
@@ -553,7 +541,7 @@ const cases = {
     const tab = await openPage(env);
     await firstO(tab);
     const paused = picture('paused');
-    await choosePauseGame(tab);
+    await chooseGameItem(tab, PauseGame);
     const banner = { x: 229, y: 162, width: paused.width, height: paused.height };
     const wellAroundEmpty = (s) => {
       for (let y = Well.y; y < Well.y + Well.height; y++)
@@ -565,7 +553,7 @@ const cases = {
     };
     await until(tab, 'the PAUSED banner over an empty well',
                 (s) => differences(s, paused, banner.x, banner.y) === 0 && wellAroundEmpty(s));
-    await choosePauseGame(tab);
+    await chooseGameItem(tab, PauseGame);
     await until(tab, 'the O again without the banner', (s) => differences(s, paused, 229, 162) > 0 && oInWell(s));
     return tab;
   },
@@ -764,13 +752,7 @@ const cases = {
     // Every piece dropped where it enters, until the name is asked for: the
     // name field shows (the caret blinks in it). A drop pressed just as the
     // field came may type a blank before the name.
-    const field = picture('namefield');
-    for (;;) {
-      const s = await grab(tab);
-      if (s && differences(s, field, 222, 133) < field.width * field.height / 10) break;
-      await tab.keyboard.press('Space');
-      await tab.waitForTimeout(100);
-    }
+    await playToTheName(tab);
     await tab.keyboard.down('Shift');
     await tab.keyboard.press('KeyA');
     await tab.keyboard.up('Shift');
@@ -795,18 +777,6 @@ const cases = {
 async function clickClient(tab, x, y) {
   const p = await canvasPoint(tab, x, y);
   await tab.mouse.click(p.x, p.y);
-}
-
-// Game > Pause Game with two real clicks: the Game title, then, once its
-// popup is open (the title lit), the item (the popup's rows are 18 px below
-// its 3 px edge, under the 20 px bar).
-async function choosePauseGame(tab) {
-  const title = await canvasPoint(tab, 12, 10, true);
-  await tab.mouse.click(title.x, title.y);
-  await untilFrame(tab, 'the Game menu open', 3, 10, 0x000080);
-  const item = await canvasPoint(tab, 30, 20 + 3 + 2 * 18 + 9, true);
-  await tab.mouse.click(item.x, item.y);
-  await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
 }
 
 // Cases served from the tests' own folder rather than the site.

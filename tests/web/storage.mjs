@@ -11,7 +11,7 @@
 import os from 'node:os';
 import path from 'node:path';
 import {
-  runCase, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, Well,
+  runCase, playToTheName, chooseGameItem, until, picture, differences, inkBox, canvasPoint, Well,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -101,18 +101,12 @@ async function storeLowTable(context) {
   context.tabs.splice(context.tabs.indexOf(tab), 1);
 }
 
-// Every piece dropped where it enters until the name is asked for (the name
-// field shows); then the name and Enter.
-async function playToTheName(tab) {
+// The tab brought to the front, and once it plays, every piece dropped where
+// it enters until the name is asked for.
+async function playInFrontToTheName(tab) {
   await tab.bringToFront();
   await until(tab, 'play', playing);
-  const field = picture('namefield');
-  for (;;) {
-    const s = await grab(tab);
-    if (s && differences(s, field, 222, 133) < field.width * field.height / 10) break;
-    await tab.keyboard.press('Space');
-    await tab.waitForTimeout(100);
-  }
+  await playToTheName(tab);
 }
 async function enterName(tab, name) {
   await tab.keyboard.down('Shift');
@@ -122,15 +116,10 @@ async function enterName(tab, name) {
   await tab.keyboard.press('Enter');
 }
 
-// Game > Restart Game with two real clicks (the second row of the popup).
+// Game > Restart Game (the second row of the menu) in tab's page.
 async function chooseRestart(tab) {
   await tab.bringToFront();
-  const title = await canvasPoint(tab, 12, 10, true);
-  await tab.mouse.click(title.x, title.y);
-  await untilFrame(tab, 'the Game menu open', 3, 10, 0x000080);
-  const item = await canvasPoint(tab, 30, 20 + 3 + 1 * 18 + 9, true);
-  await tab.mouse.click(item.x, item.y);
-  await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
+  await chooseGameItem(tab, 1);
 }
 
 const highScores = picture('hiscores');
@@ -151,10 +140,10 @@ const cases = {
     const context = await profile(env);
     await storeLowTable(context);
     const a = await context.tab(), b = await context.tab();
-    await playToTheName(a);
+    await playInFrontToTheName(a);
     await enterName(a, 'Ada');
     await eventually('Ada stored', async () => (await stored(a)).includes('+Ada+'));
-    await playToTheName(b);
+    await playInFrontToTheName(b);
     await enterName(b, 'Bob');
     await until(b, "Bob's table", tableShown);
     await eventually('Bob stored', async () => (await stored(b)).includes('+Bob+'));
@@ -174,7 +163,7 @@ const cases = {
     const a = await context.tab(), b = await context.tab();
     await b.bringToFront();
     await until(b, 'play in tab B', playing);
-    await playToTheName(a);
+    await playInFrontToTheName(a);
     await enterName(a, 'Ada');
     await chooseRestart(b);
     // B's restart has written the table once it holds A's entry.
@@ -206,7 +195,7 @@ const cases = {
     await tab.evaluate(() => {
       IDBObjectStore.prototype.put = function () { throw new DOMException('The quota is exceeded.', 'QuotaExceededError'); };
     });
-    await playToTheName(tab);
+    await playInFrontToTheName(tab);
     await enterName(tab, 'Ada');
     await expectSaveFailedBox(tab);
     await until(tab, 'the table with the entry', tableShown);

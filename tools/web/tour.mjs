@@ -11,7 +11,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  start, openPage, until, untilFrame, grab, picture, differences, inkBox, canvasPoint,
+  start, openPage, until, untilFrame, grab, picture, differences, inkBox, canvasPoint, playToTheName,
 } from '../../tests/web/harness.mjs';
 
 const out = process.argv[2];
@@ -75,19 +75,14 @@ await shoot('about');
 await click(300, 220);
 
 // Every piece dropped as it comes, until the name is asked for.
-const field = picture('namefield');
-for (;;) {
-  const s = await grab(tab);
-  if (s && differences(s, field, 222, 133) < field.width * field.height / 10) break;
-  await tab.keyboard.press('Space');
-  await tab.waitForTimeout(150);
-}
+await playToTheName(tab, undefined, 150);
 await tab.keyboard.down('Shift');
 await tab.keyboard.press('KeyT');
 await tab.keyboard.up('Shift');
 await tab.keyboard.type('our');
 await shoot('name');
 await tab.keyboard.press('Enter');
+const field = picture('namefield');
 await until(tab, 'the table', (s) => differences(s, field, 222, 133) > field.width * field.height / 2);
 await tab.waitForTimeout(300);
 await shoot('table');
