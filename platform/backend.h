@@ -22,15 +22,15 @@
 //      - windows: WindowCreated, then WindowChanged / SurfaceChanged /
 //        CaretChanged / CursorChanged as the program draws, WindowDestroyed;
 //      - sound: PlayWave;
-//      - the desktop's widgets: TrackMenu when a window takes its menu-bar
-//        message, MessageBox and the dialogs when the program opens one. By
-//        default these are ui/'s, drawn on the frames and panels the backend
-//        gives (FrameOf, OpenPanel, ShowPanel, ClosePanel, ShowFrame,
-//        ShowFrameChange, NextEvent, HeldButtons, Scale); a backend without
-//        a screen answers them itself (headless: from its script).
+//      - the desktop: GetDesktop once at the start; the core then hands
+//        the desktop (desktop.h) what the user does and asks it for menus,
+//        boxes and dialogs. A screen backend runs ui/'s drawn desktop and
+//        presents the pixels it is handed (screen/screen_backend.h); a
+//        backend may bring a desktop of its own (headless: its script's).
 //   3. Shutdown, once, before the process ends.
-// Depends on media.h; a window is a handle here (plat.h), seen through
-// ViewOf. Only files of platform/ include this header.
+// Depends on desktop.h and media.h; a window is a handle here (plat.h), seen
+// through ViewOf. The layer's files and its
+// tests include this header; programs see plat.h only.
 //
 // State in platform/: what a file's functions share is one struct of that
 // file, reached through its State(), an object never destroyed (the process
@@ -39,6 +39,7 @@
 // Constants are named like types, without a prefix.
 #pragma once
 
+#include "desktop.h"
 #include "media.h"
 
 #include <memory>
@@ -47,10 +48,6 @@
 #include <string_view>
 
 namespace plat {
-namespace ui {
-struct Event;
-class Frame;
-}  // namespace ui
 
 // ---------------------------------------------------------------- caret
 
@@ -150,19 +147,17 @@ void UserClose(Window* w);  // posts MsgClose
 // out in input order when the program next looks at it, and the program never
 // sees these messages.
 enum : std::uint32_t { MsgUserMinimize = 0x3F0, MsgUserRestore, MsgUserClose };
-// Backends that know the keyboard's lock keys tell the queue (translation
-// reads Caps Lock, which also toggles with its key-down messages and starts
-// off). Num Lock is the backend's business: it sends keypad digits only while
-// Num Lock is on, the navigation keys otherwise.
-void SyncLockKeys(bool capsLock, bool numLock);
+// Backends that know the state of Caps Lock tell the queue (translation reads
+// it; it also toggles with its key-down messages and starts off). Num Lock is
+// the backend's business: it sends keypad digits only while Num Lock is on,
+// the navigation keys otherwise.
+void SyncLockKeys(bool capsLock);
 
 // Runs a modal loop: dispatches messages until done() is true. A quit
 // message met meanwhile is posted again and ends the loop.
 template <class Done> void ModalLoop(Done done);
 
 // ---------------------------------------------------------------- the backend
-
-enum class Answer { Ok, Cancel };
 
 class Backend {
 public:
@@ -200,46 +195,12 @@ public:
     // The calendar time, seconds since 1970: the system's by default.
     virtual std::int64_t CalendarTime();
 
-    // The desktop's widgets; each runs modally. The defaults are ui/'s,
-    // shown through the functions of the next group.
-    // Tracks the window's menu (MsgMenuBar); the chosen command number or 0.
-    virtual int TrackMenu(Window* w, std::uintptr_t how);
-    virtual void MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon);
-    virtual Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]);
-    virtual Answer FontDialog(Window* owner, LogFont& font);
-    virtual Answer FileDialog(Window* owner, bool save, plat::FileDialog& d);
+    // The desktop the backend runs with, alive as long as the backend.
+    virtual Desktop& GetDesktop() = 0;
 
     // What the program runs on, as a person would name it (the About box of
     // a program says it). The headless backend stands in for the desktop.
     virtual const char* SystemName() { return "SDL2 on Linux"; }
-
-    // Where ui/ draws. Sizes and positions are device pixels: the layer's
-    // own pixels times Scale().
-    virtual int Scale() { return 1; }
-    // The frame (menu bar above the client area) of a window; null: none.
-    virtual ui::Frame* FrameOf(Window*) { return nullptr; }
-    // While menu tracking runs it shows whole frame images of its own (bar,
-    // client pixels, open popups); null: tracking is over, show the window's
-    // own pixels and bar again.
-    virtual void ShowFrame(Window*, const Bitmap*) {}
-    // A tracking image with the rectangle (device pixels) in which it differs
-    // from the one shown before; by default the whole image goes to ShowFrame.
-    virtual void ShowFrameChange(Window* w, const Bitmap& image, const Rect& /*changed*/) {
-        ShowFrame(w, &image);
-    }
-    // A box or dialog: a panel of its own of `size`, centred over the
-    // topmost panel open or else over the owner (null: the main window);
-    // `typing`: it takes typed text. Its number, 0 when none can be opened.
-    // Its events go to core::Deliver.
-    virtual int OpenPanel(Window*, const char*, Size, bool) { return 0; }
-    virtual void ShowPanel(int, const Bitmap&) {}
-    virtual void ClosePanel(int) {}
-    // Menu tracking's own loop: the next event of any frame or panel
-    // (ui::Event says whose), waiting for one when `wait`; false when there
-    // is none (wait: none can come).
-    virtual bool NextEvent(ui::Event&, bool /*wait*/) { return false; }
-    // The mouse buttons held now (1 << ui::Event::button).
-    virtual unsigned HeldButtons() { return 0; }
 };
 // The backend the layer was started with. Using the layer before a start
 // (RunProgram, InstallBackendForTests) is a fault of the program: it ends

@@ -3,13 +3,15 @@
 //
 // A backend addresses each event to a window's frame or to a panel (a box or
 // dialog) and hands it to core::Deliver, which queues the window actions
-// (close, minimise, restore) as the user's, gives a panel's events to the
-// panel and a window's keys and mouse to its frame (ui/). When the frame
+// (close, minimise, restore) as the user's and gives the rest to the desktop
+// (desktop.h), which queues the program's keys and mouse. When the desktop
 // queued the menu-bar message, the events after it wait in the system's queue
 // (core::MayTakeEvents false) until the menu's tracking takes them
 // (core::MenuTaken) or half a second has passed. Menu tracking reads events
-// of its own (Backend::NextEvent) and never goes through Deliver.
-// Depends on plat.h. Only files of platform/ include this header.
+// of its own from the screen (ui::Screen::NextEvent) and never goes through
+// Deliver.
+// Depends on plat.h. The layer's files and its tests include this header;
+// programs see plat.h only.
 #pragma once
 
 #include "plat.h"
@@ -45,12 +47,6 @@ struct Event {
     unsigned held = 0;
     int wheel = 0;
 };
-
-// ui/'s entries for delivered events: a box's or dialog's (Event::panel says
-// which), and a window's frame (Event::window), true when the frame queued
-// the menu-bar message.
-void PanelInput(const Event& e);
-bool FrameInput(const Event& e);
 
 }  // namespace ui
 

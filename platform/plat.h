@@ -65,6 +65,7 @@ struct Rect {
     }
     Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     Rect Scaled(int k) const { return {left * k, top * k, right * k, bottom * k}; }
+    bool operator==(const Rect&) const = default;
 };
 
 // Opaque handles. Every one of them is owned by the layer.

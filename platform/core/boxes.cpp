@@ -1,9 +1,9 @@
 // boxes.cpp - the modal message box and the common dialogs (colour, font,
 // open, save): the log lines, then the backend's modal loop.
 //
-// Depends on: the backend's boxes and dialogs, the log. Does not: show
-// anything itself; the default extension of the file dialogs is added here
-// so both backends agree on it.
+// Depends on: the desktop's boxes and dialogs (desktop.h), the log. Does
+// not: show anything itself. The default extension of the file dialogs is
+// added here, after any desktop's dialog, so that every desktop agrees on it.
 #include "core.h"
 
 #include <cstdio>
@@ -29,23 +29,17 @@ const char* IconName(BoxIcon i) {
     }
 }
 
-// Adds ".ext" to a chosen file name that has no extension, when it fits.
+// Adds the default extension to the chosen name, when it has none and fits.
 void AddDefaultExtension(FileDialog& d) {
-    if (!d.file || !d.defaultExtension || !*d.defaultExtension) return;
-    const char* base = std::strrchr(d.file, '/');
-    base = base ? base + 1 : d.file;
-    if (!*base || std::strchr(base, '.')) return;
-    std::size_t len = std::strlen(d.file), ext = std::strlen(d.defaultExtension);
-    if (len + 1 + ext + 1 > d.fileCapacity) return;
-    d.file[len] = '.';
-    std::memcpy(d.file + len + 1, d.defaultExtension, ext + 1);
+    std::string named = WithDefaultExtension(d.file, d.defaultExtension);
+    if (named.size() + 1 <= d.fileCapacity) std::memcpy(d.file, named.c_str(), named.size() + 1);
 }
 
 bool FileDialogOf(FileDialog& d, bool save) {
     Answer a;
     {
         core::ModalScope modal;
-        a = TheBackend().FileDialog(d.owner, save, d);
+        a = TheDesktop().FileDialog(d.owner, save, d);
     }
     if (a == Answer::Ok && (!d.file || !*d.file)) a = Answer::Cancel;
     if (a == Answer::Ok) {
@@ -59,6 +53,14 @@ bool FileDialogOf(FileDialog& d, bool save) {
 
 }  // namespace
 
+std::string WithDefaultExtension(std::string path, const char* ext) {
+    if (!ext || !*ext) return path;
+    std::size_t slash = path.find_last_of('/');
+    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (base == path.size() || path.find('.', base) != std::string::npos) return path;
+    return path + "." + ext;
+}
+
 core::ModalScope::ModalScope() { ++State().modalDepth; }
 core::ModalScope::~ModalScope() { --State().modalDepth; }
 int ModalDepth() { return State().modalDepth; }
@@ -67,7 +69,7 @@ int MessageBox(Window* owner, const char* text, const char* caption, BoxIcon ico
     Log("msgbox %s %s icon=%s", QuoteForLog(caption ? caption : "").c_str(),
         QuoteForLog(text ? text : "").c_str(), IconName(icon));
     core::ModalScope modal;
-    TheBackend().MessageBox(owner, text ? text : "", caption ? caption : "", icon);
+    TheDesktop().MessageBox(owner, text ? text : "", caption ? caption : "", icon);
     return IdOk;
 }
 
@@ -78,7 +80,7 @@ bool ChooseColourDialog(Window* owner, Colour& colour, Colour customColours[16])
     Answer a;
     {
         core::ModalScope modal;
-        a = TheBackend().ColourDialog(owner, c, custom);
+        a = TheDesktop().ColourDialog(owner, c, custom);
     }
     if (a == Answer::Ok) {
         colour = c & 0xFFFFFF;
@@ -94,7 +96,7 @@ bool ChooseFontDialog(Window* owner, LogFont& font) {
     Answer a;
     {
         core::ModalScope modal;
-        a = TheBackend().FontDialog(owner, f);
+        a = TheDesktop().FontDialog(owner, f);
     }
     if (a == Answer::Ok) {
         f.faceName[sizeof f.faceName - 1] = 0;

@@ -1,10 +1,10 @@
 // deliver.cpp - the one way in of the screen backends' events: window
-// actions queued as the user's, a panel's events to its panel, a window's
-// keys and mouse to its frame, and the menu hand-shake (event.h).
+// actions queued as the user's, the rest to the desktop (a panel's events,
+// a window's keys and mouse), and the menu hand-shake (event.h).
 //
-// Depends on: the queue (QueueInput), the windows, ui/'s entries declared in
-// event.h. Does not: translate a system's events (the backends) or track the
-// menu (ui/).
+// Depends on: the queue (QueueInput), the windows, the desktop (desktop.h).
+// Does not: translate a system's events (the backends), route an event to a
+// frame or panel, or track the menu (the desktop).
 #include "core.h"
 #include "event.h"
 
@@ -26,7 +26,7 @@ DeliverState& State() {
 
 void Deliver(const ui::Event& e) {
     if (e.panel) {
-        ui::PanelInput(e);
+        TheDesktop().Input(e);
         return;
     }
     Window* w = e.window;
@@ -43,7 +43,7 @@ void Deliver(const ui::Event& e) {
     case ui::Event::Expose: break;
     default:
         // What follows the menu-bar message waits for the menu's tracking.
-        if (ui::FrameInput(e)) {
+        if (TheDesktop().Input(e)) {
             State().menuPending = true;
             State().menuSince = TheBackend().Now();
         }

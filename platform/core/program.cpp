@@ -19,6 +19,7 @@ namespace {
 
 struct ProgramState {
     std::unique_ptr<Backend> backend;
+    Desktop* desktop = nullptr;  // the backend's
     Settings settings;
     Instance instance{ResourceTable{nullptr, 0}};
     bool started = false;
@@ -76,6 +77,7 @@ void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& r
     core::CloseLog();
     p.settings = s;
     p.backend = std::move(b);
+    p.desktop = &p.backend->GetDesktop();
     p.exiting = false;
     core::ResetWindows();
     core::ResetQueue();
@@ -146,6 +148,12 @@ Backend& TheBackend() {
         std::exit(2);
     }
     return *p.backend;
+}
+
+Desktop& TheDesktop() {
+    ProgramState& p = State();
+    if (!p.desktop) TheBackend();  // ends the program with the message
+    return *p.desktop;
 }
 
 std::unique_ptr<Backend> MakeBackend(const Settings& s, std::string* error) {

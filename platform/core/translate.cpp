@@ -88,7 +88,7 @@ int CharacterOf(int key) {
 
 void core::ResetKeys() { State() = KeyState(); }
 
-void SyncLockKeys(bool capsLock, bool) { State().capsLock = capsLock; }
+void SyncLockKeys(bool capsLock) { State().capsLock = capsLock; }
 
 void core::NoteKeyMessage(const Msg& m) {
     int key = int(m.wparam & 0xFF);

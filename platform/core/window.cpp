@@ -100,6 +100,7 @@ Window* CreateWindow(const char* className, const char* title, std::uint32_t sty
     if (!parent)
         Log("window %s outer=%dx%d client=%dx%d", QuoteForLog(p->title).c_str(), w, h,
             p->clientWidth, p->clientHeight);
+    TheDesktop().WindowCreated(p);
     TheBackend().WindowCreated(p);
     if (SendMessage(p, MsgCreate, 0, 0) == -1) {
         DestroyWindow(p);
@@ -119,6 +120,7 @@ bool DestroyWindow(Window* w) {
     w->visible = false;
     w->hasUpdate = false;
     TheBackend().WindowDestroyed(w);
+    TheDesktop().WindowDestroyed(w);
     DestroyMenu(w->menu);
     w->menu = nullptr;
     return true;
@@ -217,7 +219,7 @@ std::intptr_t DefWindowProc(Window* w, std::uint32_t msg, std::uintptr_t wparam,
         int command;
         {
             core::ModalScope modal;
-            command = TheBackend().TrackMenu(w, wparam);
+            command = TheDesktop().TrackMenu(w, wparam);
         }
         if (command) PostMessage(w, MsgCommand, std::uintptr_t(command & 0xFFFF), 0);
         return 0;

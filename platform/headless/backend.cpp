@@ -77,45 +77,7 @@ public:
     void SurfaceChanged(Window*, const Rect&) override {}
     void CaretChanged() override {}
     void CursorChanged(CursorShape) override {}
-    int TrackMenu(Window*, std::uintptr_t) override { return 0; }  // choices come as `menu N`
-
-    void MessageBox(Window*, const char*, const char*, BoxIcon) override { NextAnswer(); }
-
-    Answer ColourDialog(Window*, Colour& colour, Colour*) override {
-        auto a = NextAnswer();
-        if (!a) return Answer::Cancel;
-        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;
-        if (a->kind != ScriptAnswer::Colour) return Answer::Cancel;
-        colour = a->colour & 0xFFFFFF;
-        return Answer::Ok;
-    }
-
-    Answer FontDialog(Window*, LogFont& font) override {
-        auto a = NextAnswer();
-        if (!a) return Answer::Cancel;
-        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;
-        if (a->kind != ScriptAnswer::Font) return Answer::Cancel;
-        LogFont f;
-        std::size_t n = std::min(a->text.size(), sizeof f.faceName - 1);
-        a->text.copy(f.faceName, n);
-        f.faceName[n] = 0;
-        f.height = -MulDiv(a->points, 96, 72);
-        f.weight = a->bold ? 700 : 400;
-        f.italic = a->italic ? 1 : 0;
-        font = f;
-        return Answer::Ok;
-    }
-
-    Answer FileDialog(Window*, bool, plat::FileDialog& d) override {
-        auto a = NextAnswer();
-        if (!a) return Answer::Cancel;
-        if (a->kind == ScriptAnswer::Ok) return Answer::Ok;  // the start name
-        if (a->kind != ScriptAnswer::File || !d.file || a->text.size() + 1 > d.fileCapacity)
-            return Answer::Cancel;
-        a->text.copy(d.file, a->text.size());
-        d.file[a->text.size()] = 0;
-        return Answer::Ok;
-    }
+    Desktop& GetDesktop() override { return desktop_; }
 
     void PlayWave(const WaveData*) override {}
     void Shutdown() override {}
@@ -269,6 +231,7 @@ private:
     std::deque<ScriptAnswer> answers_;
     std::uintptr_t buttons_ = 0;
     bool idleClosed_ = false;
+    HeadlessDesktop desktop_{[this] { return NextAnswer(); }};
 };
 
 }  // namespace

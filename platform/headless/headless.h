@@ -1,12 +1,14 @@
 // headless.h - what the headless backend's files share: the script's events
-// as parsed, and the snapshot writer.
+// as parsed, its desktop (the script's answers) and the snapshot writer.
 //
-// Depends on: backend.h. Only files of platform/headless include it.
+// Depends on: backend.h, desktop.h. Only files of platform/headless include it.
 #pragma once
 
 #include "backend.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,25 @@ struct ScriptAnswer {
 constexpr std::size_t ScriptLineLimit = 65536;          // bytes of one line
 constexpr std::size_t ScriptSizeLimit = 16 * 1024 * 1024;  // bytes of the script
 constexpr std::size_t ScriptEventLimit = 1000000;       // events after `key`, `click`
+
+// The desktop of the headless backend (desktop.cpp): no frames and no menu
+// tracking; each box and dialog takes the answer `next` gives (none: Cancel).
+class HeadlessDesktop final : public Desktop {
+public:
+    using NextAnswer = std::function<std::optional<ScriptAnswer>()>;
+    explicit HeadlessDesktop(NextAnswer next) : next_(std::move(next)) {}
+    bool Input(const ui::Event&) override { return false; }  // the script queues input itself
+    void WindowCreated(Window*) override {}
+    void WindowDestroyed(Window*) override {}
+    int TrackMenu(Window*, std::uintptr_t) override { return 0; }
+    void MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) override;
+    Answer ColourDialog(Window* owner, Colour& colour, Colour custom[16]) override;
+    Answer FontDialog(Window* owner, LogFont& font) override;
+    Answer FileDialog(Window* owner, bool save, plat::FileDialog& d) override;
+
+private:
+    NextAnswer next_;
+};
 
 // One event of a script: `key` and `click` come out as their key and button
 // messages, modifiers and all; `type` stays one event holding its text, whose

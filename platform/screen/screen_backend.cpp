@@ -1,5 +1,5 @@
-// screen_backend.cpp - the caret, dirty rectangles, waits and events that
-// the screen backends share (screen_backend.h).
+// screen_backend.cpp - the caret, waits and events that the screen backends
+// share (screen_backend.h).
 //
 // Depends on: the core's caret state, controller.h's repeats.
 #include "screen_backend.h"
@@ -10,20 +10,6 @@
 
 namespace plat::screen {
 
-void DirtyRects::Add(const Rect& r) {
-    if (r.Empty()) return;
-    for (const Rect& d : list_)
-        if (d.Contains(r)) return;
-    if (list_.size() >= most_) list_.assign(1, Bounds().Union(r));
-    else list_.push_back(r);
-}
-
-Rect DirtyRects::Bounds() const {
-    Rect all;
-    for (const Rect& d : list_) all = all.Union(d);
-    return all;
-}
-
 void ScreenBackend::MarkCaret() {
     if (caret_.window) MarkClient(caret_.window, caret_.rect);
 }
@@ -32,9 +18,7 @@ void ScreenBackend::CaretChanged() {
     const CaretState& c = plat::Caret();
     Window* shown = c.window && c.exists && c.shown > 0 && Shows(c.window) ? c.window : nullptr;
     Rect r{c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-    if (shown == caret_.window && r.left == caret_.rect.left && r.top == caret_.rect.top &&
-        r.right == caret_.rect.right && r.bottom == caret_.rect.bottom)
-        return;
+    if (shown == caret_.window && r == caret_.rect) return;
     MarkCaret();  // takes the old caret off
     caret_.window = shown;
     caret_.rect = r;

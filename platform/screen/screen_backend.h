@@ -1,12 +1,16 @@
 // screen_backend.h - what the backends that show the program on a screen
 // (sdl/, web/) share, so that each holds only what its system needs.
 //
-// A backend turns what its system reports into ui::Events and hands each to
-// core::Deliver (event.h). The base keeps the caret as shown (its window,
-// rectangle and blink phase; the backend draws it), the rectangles not yet
-// presented (DirtyRects) and the stack of open panels (PanelStack).
+// A screen backend runs the drawn desktop (ui::ScreenDesktop) and is the
+// screen it is drawn on (ui::Screen: the menu's tracking images, the panels
+// of boxes and dialogs, the events of the desktop's own loops). It turns what
+// its system reports into ui::Events and hands each to core::Deliver
+// (event.h), and presents the pixels it is handed: the windows' surfaces,
+// and the bars, sizes and panels the desktop gives. The base keeps the
+// caret as shown (its window, rectangle and blink phase; the backend draws
+// it) and the stack of open panels (PanelStack).
 //
-// Depends on: backend.h, event.h, ui/ (frames and panels). Knows no system
+// Depends on: backend.h, event.h, ui/ (the drawn desktop). Knows no system
 // library.
 #pragma once
 
@@ -20,23 +24,6 @@
 namespace plat::screen {
 
 constexpr double BlinkTime = 530;  // ms: each phase of the caret's blink
-
-// Changed rectangles not yet presented: kept apart up to `most`, joined into
-// their bounding box beyond that. One inside another already held adds
-// nothing.
-class DirtyRects {
-public:
-    explicit DirtyRects(std::size_t most) : most_(most) {}
-    void Add(const Rect& r);
-    bool Empty() const { return list_.empty(); }
-    const std::vector<Rect>& List() const { return list_; }
-    Rect Bounds() const;
-    void Clear() { list_.clear(); }
-
-private:
-    std::size_t most_;
-    std::vector<Rect> list_;
-};
 
 // The open boxes and dialogs of a backend, the topmost last, each numbered
 // from 1 as it opens (P has an `int id`).
@@ -74,11 +61,15 @@ private:
     int last_ = 0;
 };
 
-class ScreenBackend : public Backend {
+class ScreenBackend : public Backend, public ui::Screen {
 public:
     void CaretChanged() override;
+    Desktop& GetDesktop() override { return desktop; }
 
 protected:
+    // The scale the screen shows windows at (the desktop's).
+    int Scale() const { return desktop.Scale(); }
+
     // The caret as the screen shows it: its window (null: none shown), its
     // rectangle in client pixels and its blink phase.
     struct ShownCaret {
@@ -106,14 +97,16 @@ protected:
     // milliseconds until the next repeat, or the caret's blink when `blink`,
     // at most `most` (-1: no limit, and -1 back when nothing is to come).
     int UntilDue(int most, bool blink);
-    // The client rectangle r of a frame whose top-left sits at (x, y) of the
-    // screen, in the screen's device pixels.
-    static Rect DeviceRect(const ui::Frame& f, int x, int y, const Rect& r) {
-        return r.Scaled(f.Scale()).Offset(x, y + f.BarHeight());
+    // The client rectangle r of w's frame, whose top-left sits at (x, y) of
+    // the screen, in the screen's device pixels.
+    Rect DeviceRect(const Window* w, int x, int y, const Rect& r) const {
+        return r.Scaled(desktop.Scale()).Offset(x, y + desktop.BarHeight(w));
     }
     // An event of the window w (null: of a panel, whose number the caller
     // sets) at the backend's Now.
     ui::Event EventOf(ui::Event::Kind kind, Window* w);
+
+    ui::ScreenDesktop desktop{*this};
 
 private:
     void MarkCaret();

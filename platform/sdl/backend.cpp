@@ -11,11 +11,12 @@
 // drawing. SDL events become the layer's neutral events (event.h), handed
 // to the core's Deliver: a window's keys, mouse and window actions (close,
 // minimise, restore), and a box's or dialog's events, each of which is an
-// SDL window of its own. Menu tracking takes events through NextEvent and
-// shows its frames through ShowFrame. The caret blinks over the presented
-// pixels without touching the window's own.
-// Depends on SDL2, the core (backend.h, event.h), the screen base, ui/'s
-// frames and scaling.cpp. Does not draw any widget (ui/), convert pixels
+// SDL window of its own. The drawn desktop (ui/) gives each window's bar and
+// frame size and the panels' pixels; menu tracking takes events through
+// NextEvent and shows its frames through ShowFrame. The caret blinks over the
+// presented pixels without touching the window's own.
+// Depends on SDL2, the core (backend.h, event.h), the screen base with its
+// desktop and scaling.cpp. Does not draw any widget (ui/), convert pixels
 // (surface_copy.cpp), make cursors (cursors.cpp), play sound (audio.cpp) or
 // know controllers (controllers.cpp).
 #include "controller.h"
@@ -112,7 +113,7 @@ bool SdlBackend::Start(std::string* error) {
         if (density <= 0 && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) density = dpi;
         startScale_ = DensityScale(density);
     }
-    scale_ = startScale_;
+    desktop.SetScale(startScale_);
     SDL_StopTextInput();
     StartControllers();
     return true;
@@ -356,7 +357,7 @@ void SdlBackend::WindowEvent(Win& win, const SDL_Event& e) {
         core::Deliver(EventOf(ui::Event::FocusGained, w));
         // The lock keys may have changed while another window had the keyboard.
         SDL_Keymod mod = SDL_GetModState();
-        SyncLockKeys((mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0);
+        SyncLockKeys((mod & KMOD_CAPS) != 0);
         break;
     }
     default: break;
@@ -381,7 +382,7 @@ bool SdlBackend::OnFrame(Win& win, const ui::Event& ev) {
     if (ev.kind != ui::Event::ButtonDown && ev.kind != ui::Event::ButtonUp && ev.kind != ui::Event::Motion)
         return true;
     // Only a drag that began on the frame goes on outside it.
-    Size d = win.frame.DeviceSize();
+    Size d = desktop.FrameSize(win.w);
     bool outside = ev.x < 0 || ev.y < 0 || ev.x >= d.cx || ev.y >= d.cy;
     unsigned bit = 1u << ev.button;
     if (ev.kind == ui::Event::ButtonDown) {
@@ -440,13 +441,13 @@ void SdlBackend::WindowCreated(Window* w) {
     if (wins_.empty()) {
         // The first window starts at the start scale, or smaller until the
         // whole of it fits on the display.
-        Size one = win->frame.OwnSize();
+        Size one = desktop.FrameOwnSize(w);
         SDL_Rect room;
         if (SDL_GetDisplayUsableBounds(0, &room) != 0 && SDL_GetDisplayBounds(0, &room) != 0)
             room = {0, 0, one.cx * startScale_, one.cy * startScale_};
-        scale_ = FitScale(one, {room.w, room.h}, startScale_);
+        desktop.SetScale(FitScale(one, {room.w, room.h}, startScale_));
     }
-    Size size = win->frame.DeviceSize();
+    Size size = desktop.FrameSize(w);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     SDL_Window* sdl = SDL_CreateWindow(ViewOf(w).title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        size.cx, size.cy, flags);
@@ -455,7 +456,7 @@ void SdlBackend::WindowCreated(Window* w) {
         return;
     }
     // Smaller than the scale's whole picture it cannot be made.
-    Size least = win->frame.OwnSize();
+    Size least = desktop.FrameOwnSize(w);
     SDL_SetWindowMinimumSize(sdl, least.cx, least.cy);
     win->sdl = sdl;
     win->id = SDL_GetWindowID(sdl);
@@ -471,7 +472,7 @@ void SdlBackend::WindowChanged(Window* w) {
     if (v.title != SDL_GetWindowTitle(win->sdl)) SDL_SetWindowTitle(win->sdl, v.title.c_str());
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win->sdl, &cw, &ch);
-    Size size = win->frame.DeviceSize();
+    Size size = desktop.FrameSize(w);
     if (!win->userSized && v.size.cx > 0 && v.size.cy > 0 && (cw != size.cx || ch != size.cy))
         SDL_SetWindowSize(win->sdl, size.cx, size.cy);
     Uint32 f = SDL_GetWindowFlags(win->sdl);
@@ -520,19 +521,19 @@ void SdlBackend::Present(Win& win) {
     if (!v.visible || v.minimized || v.destroyed || win.gone) return;
     SDL_Surface* s = SDL_GetWindowSurface(win.sdl);
     if (!s) return;
-    const int bar = win.frame.BarHeight(), scale = scale_;
+    const int bar = desktop.BarHeight(w), scale = Scale();
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (win.full) {
         // Around a frame smaller than its window: black.
-        Size d = win.frame.DeviceSize();
+        Size d = desktop.FrameSize(win.w);
         if (win.ox > 0 || win.oy > 0 || d.cx < s->w || d.cy < s->h) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             rects.push_back({0, 0, s->w, s->h});
         }
     }
     if (bar && (win.barDirty || win.full)) {
-        const Bitmap& b = win.frame.Bar();
+        const Bitmap& b = desktop.Bar(w);
         CopyToSurface(s, b, {0, 0, b.width, b.height}, win.ox, win.oy);
         rects.push_back({win.ox, win.oy, b.width, bar});
     }
@@ -553,7 +554,7 @@ void SdlBackend::Present(Win& win) {
     bool caretHere = Caret().window == w;
     bool caretTouched = false;
     for (const Rect& r : copy) {
-        Rect d = DeviceRect(win.frame, win.ox, win.oy, r);
+        Rect d = DeviceRect(w, win.ox, win.oy, r);
         CopyScaledToSurface(s, v.surface, r, scale, d.left, d.top);
         rects.push_back({d.left, d.top, d.right - d.left, d.bottom - d.top});
         if (caretHere && r.Meets(caretRect)) caretTouched = true;
@@ -562,17 +563,9 @@ void SdlBackend::Present(Win& win) {
         // Put back the pixels under the caret, then draw it once over them.
         Rect c = caretRect.Intersect({0, 0, v.surface.width, v.surface.height});
         if (!c.Empty()) {
-            Rect d = DeviceRect(win.frame, win.ox, win.oy, c);
+            Rect d = DeviceRect(w, win.ox, win.oy, c);
             CopyScaledToSurface(s, v.surface, c, scale, d.left, d.top);
-            if (Caret().on) {
-                Uint8* base = static_cast<Uint8*>(s->pixels);
-                int bpp = s->format->BytesPerPixel;
-                for (int y = std::max(d.top, 0); y < d.bottom && y < s->h; ++y)
-                    for (int x = std::max(d.left, 0); x < d.right && x < s->w; ++x) {
-                        Uint8* p = base + std::size_t(y) * std::size_t(s->pitch) + std::size_t(x) * bpp;
-                        for (int i = 0; i < bpp; ++i) p[i] = Uint8(~p[i]);
-                    }
-            }
+            if (Caret().on) InvertOnSurface(s, d);
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -585,10 +578,10 @@ void SdlBackend::Present(Win& win) {
 void SdlBackend::Layout(Win& win) {
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win.sdl, &cw, &ch);
-    Size now = win.frame.DeviceSize();
+    Size now = desktop.FrameSize(win.w);
     if (cw != now.cx || ch != now.cy) win.userSized = true;
-    scale_ = FitScale(win.frame.OwnSize(), {cw, ch}, MaxScale);
-    Size d = win.frame.DeviceSize();
+    desktop.SetScale(FitScale(desktop.FrameOwnSize(win.w), {cw, ch}, MaxScale));
+    Size d = desktop.FrameSize(win.w);
     win.ox = std::max(0, (cw - d.cx) / 2);
     win.oy = std::max(0, (ch - d.cy) / 2);
     win.full = true;
@@ -635,11 +628,6 @@ void SdlBackend::CursorChanged(CursorShape shape) {
     if (i >= std::size(cursors_)) i = 0;
     if (!cursors_[i]) cursors_[i] = MakeCursor(CursorShape(i));
     if (cursors_[i]) SDL_SetCursor(cursors_[i]);
-}
-
-ui::Frame* SdlBackend::FrameOf(Window* w) {
-    Win* win = Find(w);
-    return win ? &win->frame : nullptr;
 }
 
 void SdlBackend::ShowFrame(Window* w, const Bitmap* image) {

@@ -1,10 +1,11 @@
 // sdl_backend.h - what the files of the SDL2 backend share.
 //
 // The backend object (windows, panels, scaled presentation, events, clock),
-// copies onto SDL surfaces, cursors, the key table, audio, game controllers
-// and what the X desktop tells (errors, density, window manager). Depends on
-// SDL2, the core (backend.h, event.h), the screen base and the desktop's
-// widgets (ui/ui.h), whose pixels it presents. Only files of platform/sdl include it.
+// the rectangles not yet presented, copies onto SDL surfaces, cursors, the
+// key table, audio, game controllers and what the X desktop tells (errors,
+// density, window manager). Depends on SDL2, the core (backend.h, event.h)
+// and the screen base with its drawn desktop (ui/ui.h), whose pixels it
+// presents. Only files of platform/sdl include it.
 #pragma once
 
 #include "backend.h"
@@ -19,11 +20,30 @@
 
 namespace plat::sdl {
 
+// dirty_rects.cpp: changed rectangles not yet presented: kept apart up to `most`, joined into
+// their bounding box beyond that. One inside another already held adds
+// nothing.
+class DirtyRects {
+public:
+    explicit DirtyRects(std::size_t most) : most_(most) {}
+    void Add(const Rect& r);
+    bool Empty() const { return list_.empty(); }
+    const std::vector<Rect>& List() const { return list_; }
+    Rect Bounds() const;
+    void Clear() { list_.clear(); }
+
+private:
+    std::size_t most_;
+    std::vector<Rect> list_;
+};
+
 // surface_copy.cpp: copies `from` of `src` to (dx, dy) of an SDL surface,
 // converting pixels.
 void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy);
 // The same, each pixel enlarged to a square of scale x scale.
 void CopyScaledToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int scale, int dx, int dy);
+// Inverts the pixels of r on the surface (the part of r inside it).
+void InvertOnSurface(SDL_Surface* s, const Rect& r);
 
 // cursors.cpp: the SDL cursor of a shape (null when SDL has none).
 constexpr std::size_t CursorShapes = std::size_t(CursorShape::Wait) + 1;
@@ -44,7 +64,7 @@ public:
         Window* w = nullptr;
         SDL_Window* sdl = nullptr;
         Uint32 id = 0;
-        screen::DirtyRects dirty{16};  // client rectangles not yet presented
+        DirtyRects dirty{16};     // client rectangles not yet presented
         bool full = true;         // present everything (bar included)
         bool barDirty = true;
         // Where the frame (bar and client area, DeviceSize) sits in the SDL
@@ -55,8 +75,7 @@ public:
         bool fullscreen = false;
         bool gone = false;        // another client destroyed its X window
         SDL_Rect windowed{};      // where it was before it went fullscreen
-        ui::Frame frame;
-        explicit Win(Window* w) : w(w), frame(w) {}
+        explicit Win(Window* w) : w(w) {}
     };
     // A box or dialog's window.
     struct PanelWin {
@@ -84,14 +103,12 @@ public:
     void CursorChanged(CursorShape shape) override;
     void PlayWave(const WaveData* wave) override;
     void Shutdown() override;
-    ui::Frame* FrameOf(Window* w) override;
     void ShowFrame(Window* w, const Bitmap* image) override;
     int OpenPanel(Window* owner, const char* caption, Size size, bool typing) override;
     void ShowPanel(int panel, const Bitmap& pixels) override;
     void ClosePanel(int panel) override;
     bool NextEvent(ui::Event& e, bool wait) override;
     unsigned HeldButtons() override;
-    int Scale() override { return scale_; }
 
 private:
     // Presents what changed in every window now.
@@ -141,7 +158,6 @@ private:
     double dirtySince_ = -1;  // when the oldest change not yet presented was made
     SDL_Cursor* cursors_[CursorShapes] = {};
     int startScale_ = 1;  // PLAT_SCALE, or the display's density over 96
-    int scale_ = 1;       // the windows' scale now
 };
 
 // audio.cpp: the device opens at the first sound.

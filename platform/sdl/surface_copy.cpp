@@ -1,5 +1,6 @@
 // surface_copy.cpp - the layer's device pixels onto an SDL surface of any
-// pixel format, as they are or enlarged.
+// pixel format, as they are or enlarged, and a rectangle of it inverted (the
+// caret).
 //
 // Depends on SDL2 and the pixel enlarger (media.h). Does not: decide what
 // is presented (backend.cpp).
@@ -42,6 +43,17 @@ void CopyToSurface(SDL_Surface* s, const Bitmap& src, Rect from, int dx, int dy)
               std::size_t(dx) * s->format->BytesPerPixel;
     SDL_ConvertPixels(from.right - from.left, from.bottom - from.top, SDL_PIXELFORMAT_RGB888, p,
                       src.width * 4, s->format->format, d, s->pitch);
+}
+
+void InvertOnSurface(SDL_Surface* s, const Rect& r) {
+    Rect on = r.Intersect({0, 0, s->w, s->h});
+    Uint8* base = static_cast<Uint8*>(s->pixels);
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = on.top; y < on.bottom; ++y)
+        for (int x = on.left; x < on.right; ++x) {
+            Uint8* p = base + std::size_t(y) * std::size_t(s->pitch) + std::size_t(x) * std::size_t(bpp);
+            for (int i = 0; i < bpp; ++i) p[i] = Uint8(~p[i]);
+        }
 }
 
 }  // namespace plat::sdl

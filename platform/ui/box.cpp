@@ -77,8 +77,8 @@ std::vector<std::string> Wrap(Painter& c, const std::string& text, int width) {
 
 class BoxDialog : public Dialog {
 public:
-    BoxDialog(const std::string& text, BoxIcon icon, const std::vector<std::string>& buttons)
-        : text_(text), icon_(icon), buttons_(buttons) {}
+    BoxDialog(ScreenDesktop& desktop, const std::string& text, BoxIcon icon, const std::vector<std::string>& buttons)
+        : Dialog(desktop), text_(text), icon_(icon), buttons_(buttons) {}
 
     int Ask(Window* owner, const char* caption) {
         lines_ = Wrap(painter, text_, 420);
@@ -125,18 +125,14 @@ private:
 
 }  // namespace
 
-int AskBox(Window* owner, const std::string& text, const char* caption, BoxIcon icon,
+int AskBox(ScreenDesktop& desktop, Window* owner, const std::string& text, const char* caption, BoxIcon icon,
            const std::vector<std::string>& buttons) {
-    BoxDialog box(text, icon, buttons);
+    BoxDialog box(desktop, text, icon, buttons);
     return box.Ask(owner, caption);
 }
 
-}  // namespace plat::ui
-
-namespace plat {
-
-void Backend::MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
-    ui::AskBox(owner, text ? text : "", caption ? caption : "", icon, {"OK"});
+void ScreenDesktop::MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
+    AskBox(*this, owner, text ? text : "", caption ? caption : "", icon, {"OK"});
 }
 
-}  // namespace plat
+}  // namespace plat::ui

@@ -25,7 +25,9 @@ constexpr int SwatchX = 10, BasicY = 26, CustomY = 182, PitchX = 26, PitchY = 22
 
 class ColourPicker : public Dialog {
 public:
-    ColourPicker(Colour start, Colour* custom) : custom_(custom) { rgb_ = PixelOf(start); }
+    ColourPicker(ScreenDesktop& desktop, Colour start, Colour* custom) : Dialog(desktop), custom_(custom) {
+        rgb_ = PixelOf(start);
+    }
 
     Answer Ask(Window* owner) {
         Add<Label>(Rect{10, 6, 220, 22}, "&Basic colours:");
@@ -121,15 +123,12 @@ private:
 };
 
 }  // namespace
-}  // namespace plat::ui
 
-namespace plat {
-
-Answer Backend::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
-    ui::ColourPicker p(colour, custom);
+Answer ScreenDesktop::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
+    ColourPicker p(*this, colour, custom);
     Answer a = p.Ask(owner);
     if (a == Answer::Ok) colour = ColourOfPixel(p.rgb_);
     return a;
 }
 
-}  // namespace plat
+}  // namespace plat::ui

@@ -32,7 +32,7 @@ bool Matches(const char* patterns, const std::string& name) {
 
 class FilePicker : public Dialog {
 public:
-    FilePicker(bool save, plat::FileDialog& d) : save_(save), d_(d) {}
+    FilePicker(ScreenDesktop& desktop, bool save, plat::FileDialog& d) : Dialog(desktop), save_(save), d_(d) {}
 
     Answer Ask(Window* owner) {
         std::error_code ec;
@@ -120,9 +120,7 @@ private:
             Fill();
             return;
         }
-        std::string base = full.filename().string();
-        if (base.find('.') == std::string::npos && d_.defaultExtension && *d_.defaultExtension)
-            full += std::string(".") + d_.defaultExtension;
+        full = WithDefaultExtension(full.string(), d_.defaultExtension);
         if (Confirmed(full)) Give(full);
     }
     // Asks before replacing a file (save) or creating one (open), and says
@@ -132,13 +130,13 @@ private:
         std::string shown = full.filename().string();
         bool exists = fs::exists(full, ec);
         if (save_ && exists && (d_.flags & FileOverwritePrompt))
-            return AskBox(nullptr, shown + " already exists.\nDo you want to replace it?", Caption(),
+            return AskBox(desktop, nullptr, shown + " already exists.\nDo you want to replace it?", Caption(),
                           BoxIcon::Warning, {"&Yes", "&No"}) == 0;
         if (save_ || exists) return true;
         if (d_.flags & FileCreatePrompt)
-            return AskBox(nullptr, shown + "\nThis file does not exist.\nDo you want to create it?",
+            return AskBox(desktop, nullptr, shown + "\nThis file does not exist.\nDo you want to create it?",
                           Caption(), BoxIcon::Warning, {"&Yes", "&No"}) == 0;
-        AskBox(nullptr, shown + "\nFile not found.\nCheck the file name and try again.", Caption(),
+        AskBox(desktop, nullptr, shown + "\nFile not found.\nCheck the file name and try again.", Caption(),
                BoxIcon::Warning, {"OK"});
         return false;
     }
@@ -151,7 +149,7 @@ private:
             return;
         }
         if (result.size() + 1 > d_.fileCapacity) {
-            AskBox(nullptr, "The file name is too long.", Caption(), BoxIcon::Warning, {"OK"});
+            AskBox(desktop, nullptr, "The file name is too long.", Caption(), BoxIcon::Warning, {"OK"});
             return;
         }
         std::memcpy(d_.file, result.c_str(), result.size() + 1);
@@ -177,13 +175,12 @@ private:
 };
 
 }  // namespace
-}  // namespace plat::ui
 
-namespace plat {
-
-Answer Backend::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
-    ui::FilePicker p(save, d);
+Answer ScreenDesktop::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
+    Answer a;
+    if (screen_.SystemFileDialog(owner, save, d, &a)) return a;
+    FilePicker p(*this, save, d);
     return p.Ask(owner);
 }
 
-}  // namespace plat
+}  // namespace plat::ui

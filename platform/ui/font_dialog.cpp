@@ -21,7 +21,7 @@ const int Sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 7
 
 class FontPicker : public Dialog {
 public:
-    explicit FontPicker(const LogFont& start) : lf_(start) {}
+    FontPicker(ScreenDesktop& desktop, const LogFont& start) : Dialog(desktop), lf_(start) {}
     ~FontPicker() override {
         if (sample_) DeleteFont(sample_);
     }
@@ -123,15 +123,12 @@ private:
 };
 
 }  // namespace
-}  // namespace plat::ui
 
-namespace plat {
-
-Answer Backend::FontDialog(Window* owner, LogFont& font) {
-    ui::FontPicker p(font);
+Answer ScreenDesktop::FontDialog(Window* owner, LogFont& font) {
+    FontPicker p(*this, font);
     Answer a = p.Ask(owner);
     if (a == Answer::Ok) font = p.Result();
     return a;
 }
 
-}  // namespace plat
+}  // namespace plat::ui

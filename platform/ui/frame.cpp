@@ -31,7 +31,7 @@ bool QueueMenuBar(Window* w, std::uintptr_t how, std::uint32_t time) {
 
 }  // namespace
 
-int Frame::Scale() const { return TheBackend().Scale(); }
+int Frame::Scale() const { return desktop_.Scale(); }
 int Frame::BarHeight() const { return w_->menu ? MenuBarHeight * Scale() : 0; }
 Size Frame::OwnSize() const {
     return {std::max(w_->normalWidth, 1), std::max(w_->normalHeight, 1) + (w_->menu ? MenuBarHeight : 0)};
@@ -40,25 +40,19 @@ Size Frame::DeviceSize() const {
     return {std::max(w_->normalWidth, 1) * Scale(), std::max(w_->normalHeight, 1) * Scale() + BarHeight()};
 }
 
-bool FrameInput(const Event& e) {
-    Frame* f = TheBackend().FrameOf(e.window);
-    if (!f) return false;
-    // Alt pressed before the window lost or got the keyboard was not pressed
-    // alone in it: its release opens no menu.
-    if (e.kind == Event::FocusLost || e.kind == Event::FocusGained) {
-        f->FocusGained();
-        return false;
-    }
-    return f->Input(e);
-}
-
 bool Frame::Input(const Event& e) {
     switch (e.kind) {
     case Event::KeyDown:
-    case Event::KeyUp: return !PanelOpen() && Key(e);
+    case Event::KeyUp: return !desktop_.PanelOpen() && Key(e);
     case Event::Motion:
     case Event::ButtonDown:
     case Event::ButtonUp: return Mouse(e);
+    case Event::FocusLost:
+    case Event::FocusGained:
+        // Alt pressed before the window lost or got the keyboard was not
+        // pressed alone in it: its release opens no menu.
+        FocusGained();
+        return false;
     default: return false;
     }
 }
@@ -133,7 +127,7 @@ bool Frame::Mouse(const Event& e) {
     if (e.kind == Event::Motion) {
         bool held = (e.held & 7) != 0;
         if (!held) pressedInClient_ = false;
-        if (PanelOpen() || (y < 0 && !(held && pressedInClient_))) return false;
+        if (desktop_.PanelOpen() || (y < 0 && !(held && pressedInClient_))) return false;
         QueueInput({w, MsgMouseMove, ButtonFlags(e.held), PackPoint(x, y), e.time});
         return false;
     }
@@ -151,7 +145,7 @@ bool Frame::Mouse(const Event& e) {
         int title = w->menu ? MenuTitleAt(bar_, *w->menu, x) : -1;
         return e.button == 0 && title >= 0 && QueueMenuBar(w, std::uintptr_t(1 + title), e.time);
     }
-    if (PanelOpen()) return false;
+    if (desktop_.PanelOpen()) return false;
     if (down) pressedInClient_ = true;
     else if (y < 0 && !pressedInClient_) return false;
     static constexpr std::uint32_t DownMessage[3] = {MsgLButtonDown, MsgMButtonDown, MsgRButtonDown};

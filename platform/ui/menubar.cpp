@@ -4,11 +4,11 @@
 // bar with black titles and underlined mnemonics; popups raised with a
 // shadow, the highlighted item navy with white text, an arrow for
 // submenus, an etched line for separators. Tracking is modal: it runs its
-// own loop over the backend's events (Backend::NextEvent), showing frames
+// own loop over the screen's events (Screen::NextEvent), showing frames
 // of its own: the window's pixels with the open popups drawn over them, so
 // the program's code does not run until an item is chosen or the menu is
 // left; the window's own pixels are never touched. Depends on the painter
-// and the backend's frames. Does not post the command: the core does that
+// and the screen that shows the frames. Does not post the command: the core does that
 // with the number returned.
 #include "widgets.h"
 
@@ -133,7 +133,8 @@ int NextItem(const Menu& m, int from, int step) {
 
 class Tracker {
 public:
-    Tracker(const Frame& frame, Window* w) : frame_(frame), w_(w), menu_(*w->menu) {
+    Tracker(const Frame& frame, Window* w)
+        : frame_(frame), desktop_(frame.Owner()), screen_(desktop_.TheScreen()), w_(w), menu_(*w->menu) {
         width_ = w_->normalWidth;
         height_ = w_->normalHeight + MenuBarHeight;
         FollowFrame();
@@ -145,15 +146,15 @@ public:
         } else {
             int t = int(how) - 1;
             if (t < 0 || t >= int(menu_.items.size())) return 0;
-            bool byMouse = (TheBackend().HeldButtons() & 1) != 0;
+            bool byMouse = (screen_.HeldButtons() & 1) != 0;
             Open(t, !byMouse);
         }
         Draw();
         while (!end_) {
             Event e;
-            if (!TheBackend().NextEvent(e, true)) break;
+            if (!screen_.NextEvent(e, true)) break;
             Handle(e);
-            while (!end_ && TheBackend().NextEvent(e, false)) Handle(e);
+            while (!end_ && screen_.NextEvent(e, false)) Handle(e);
             if (!end_) Draw();
         }
         if (closeAfter_) QueueInput({w_, MsgUserClose, 0, 0, 0});
@@ -218,14 +219,14 @@ private:
 
     void Handle(const Event& e) {
         if (e.kind == Event::KeyUp) {
-            if (Frame* main = TheBackend().FrameOf(MainWindowOf())) main->KeyUpAside(e);
+            if (Frame* main = desktop_.FindFrame(MainWindowOf())) main->KeyUpAside(e);
             return;
         }
         if (e.window != w_ || e.panel) {
             // Other windows (an open box) still repaint; their input waits.
             if (e.kind == Event::Expose) {
-                if (e.panel) PanelInput(e);
-                else TheBackend().ShowFrame(e.window, nullptr);
+                if (e.panel) desktop_.Input(e);
+                else screen_.ShowFrame(e.window, nullptr);
             }
             if (e.kind == Event::ButtonDown) end_ = true, endPress = 1u << e.button;
             return;
@@ -433,10 +434,12 @@ private:
         const int s = scale_;
         Rect device{std::max(changed.left, 0) * s, std::max(changed.top, 0) * s, std::min(changed.right, width_) * s,
                     std::min(changed.bottom, height_) * s};
-        TheBackend().ShowFrameChange(w_, *image_.Pixels(), device);
+        screen_.ShowFrameChange(w_, *image_.Pixels(), device);
     }
 
     const Frame& frame_;
+    ScreenDesktop& desktop_;
+    Screen& screen_;
     Window* w_;
     Menu& menu_;
     std::vector<Rect> titles_;
@@ -482,17 +485,8 @@ int Frame::TrackMenu(std::uintptr_t how) {
     // The press that left the menu was the menu's; so is its release, which
     // comes later.
     swallowUp_ = t.endPress;
-    TheBackend().ShowFrame(w, nullptr);
+    desktop_.TheScreen().ShowFrame(w, nullptr);
     return chosen;
 }
 
 }  // namespace plat::ui
-
-namespace plat {
-
-int Backend::TrackMenu(Window* w, std::uintptr_t how) {
-    ui::Frame* f = FrameOf(w);
-    return f ? f->TrackMenu(how) : 0;
-}
-
-}  // namespace plat

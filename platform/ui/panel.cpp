@@ -1,13 +1,13 @@
 // panel.cpp - the panels of boxes and dialogs, and dialogs' focus and
 // routing of events to their controls.
 //
-// A panel is the backend's (its own window on the desktop, or drawn over the
+// A panel is the screen's (its own window on the desktop, or drawn over the
 // page); while it is open the core's modal loop runs, so the other windows
 // keep being repainted and their menus keep answering, while their keys and
 // clicks are dropped. A dialog takes Tab, mnemonics, Enter and Escape
 // itself and hands the other keys, typed text, presses and wheel steps to
 // its controls (controls.cpp), each drawn on its painter in its own
-// coordinates. Depends on the backend's panels, the painter, the controls
+// coordinates. Depends on the screen's panels, the painter, the controls
 // and the core's modal loop. Does not know what any dialog is for (box.cpp,
 // colour_dialog.cpp, font_dialog.cpp, file_dialog.cpp).
 #include "widgets.h"
@@ -16,58 +16,26 @@
 #include <cctype>
 
 namespace plat::ui {
-namespace {
-
-struct PanelState {
-    std::vector<Panel*> open;  // the topmost last
-};
-PanelState& State() {
-    static PanelState* s = new PanelState;
-    return *s;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- panels
 
-bool PanelOpen() { return !State().open.empty(); }
-
-void RescalePanels() {
-    const int scale = TheBackend().Scale();
-    for (Panel* p : State().open) p->Rescale(scale);
-}
-
-void PanelInput(const Event& e) {
-    // The program's key table must not keep a key down for ever: a release
-    // the panel takes still reaches the queue (which drops it while a modal
-    // loop runs, but keeps its table).
-    if (e.kind == Event::KeyUp)
-        if (Frame* f = TheBackend().FrameOf(MainWindowOf())) f->KeyUpAside(e);
-    for (Panel* p : State().open)
-        if (p->Id() == e.panel) {
-            p->OnEvent(e);
-            return;
-        }
-}
-
-Panel::Panel() { painter.Resize(1, 1, TheBackend().Scale()); }
+Panel::Panel(ScreenDesktop& desktop) : desktop(desktop) { painter.Resize(1, 1, desktop.Scale()); }
 Panel::~Panel() { Close(); }
 
 bool Panel::Open(Window* owner, const char* caption, int width, int height, bool typing) {
-    int s = TheBackend().Scale();
+    int s = desktop.Scale();
     painter.Resize(width, height, s);
-    id_ = TheBackend().OpenPanel(owner, caption, Size{width * s, height * s}, typing);
+    id_ = desktop.TheScreen().OpenPanel(owner, caption, Size{width * s, height * s}, typing);
     if (!id_) return false;
-    State().open.push_back(this);
+    desktop.PanelOpened(this);
     Redraw();
     return true;
 }
 
 void Panel::Close() {
     if (!id_) return;
-    auto& open = State().open;
-    open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    TheBackend().ClosePanel(id_);
+    desktop.PanelClosed(this);
+    desktop.TheScreen().ClosePanel(id_);
     id_ = 0;
 }
 
@@ -90,7 +58,7 @@ void Panel::Rescale(int scale) {
 void Panel::Redraw() {
     if (!id_) return;
     Draw();
-    TheBackend().ShowPanel(id_, *painter.Pixels());
+    desktop.TheScreen().ShowPanel(id_, *painter.Pixels());
 }
 
 // ---------------------------------------------------------------- dialogs

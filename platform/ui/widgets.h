@@ -27,13 +27,13 @@ int MenuTitleAt(Painter& measure, const Menu& menu, int x);
 // The title whose mnemonic is `ch` (lower case); -1: none.
 int MenuTitleByMnemonic(const Menu& menu, int ch);
 
-// A box or dialog: a panel of the backend's, drawn on its painter in the
-// layer's own pixels and fed its events (PanelInput) while the core's modal
-// loop runs, so the other windows keep being repainted and their menus keep
-// answering.
+// A box or dialog: a panel of the screen's, drawn on its painter in the
+// layer's own pixels and fed its events (ScreenDesktop::Input) while the
+// core's modal loop runs, so the other windows keep being repainted and their
+// menus keep answering.
 class Panel {
 public:
-    Panel();  // its painter at the backend's scale
+    explicit Panel(ScreenDesktop& desktop);  // its painter at the desktop's scale
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
     virtual ~Panel();
@@ -51,6 +51,7 @@ public:
     virtual void OnEvent(const Event& e) = 0;
 
 protected:
+    ScreenDesktop& desktop;
     Painter painter;
     bool done = false;
 
@@ -65,6 +66,7 @@ private:
 // mouse, each drawn in its own coordinates.
 class Dialog : public Panel, private ControlHost {
 public:
+    using Panel::Panel;
     // Opens the dialog and runs it until it finishes; false when no window
     // could be opened.
     bool Show(Window* owner, const char* caption, int width, int height);
@@ -108,7 +110,7 @@ private:
 
 // A box with a text, an icon and buttons ("&Yes", "&No", ...); the index of
 // the button chosen (Escape and closing choose the last).
-int AskBox(Window* owner, const std::string& text, const char* caption, BoxIcon icon,
+int AskBox(ScreenDesktop& desktop, Window* owner, const std::string& text, const char* caption, BoxIcon icon,
            const std::vector<std::string>& buttons);
 
 }  // namespace plat::ui

@@ -7,7 +7,7 @@
 // client area's pixels (Window::surface, the core's) each repeated factor x
 // factor times, the caret inverted over them. Boxes and dialogs are panels
 // drawn over the canvas, centred, under a caption strip; a new factor draws
-// the open ones again at it (ui::RescalePanels).
+// the open ones again at it (ui::ScreenDesktop::RescalePanels).
 // Changes are gathered as one rectangle of canvas pixels and put on the
 // canvas before the program waits, sleeps or has run a while without
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
@@ -25,8 +25,10 @@
 // picker for opening and a download for saving.
 //
 // Depends on: library.js (the browser side), clock.js (the program's time),
-// emscripten, the core (backend.h, event.h), ui/. Does not: draw
-// any widget but the panels' caption strips, or keep files.
+// emscripten, the core (backend.h, event.h), the screen base with its drawn
+// desktop (ui/), which gives the bar, the frame's size and the panels'
+// pixels. Does not: draw any widget but the panels' caption strips, or keep
+// files.
 #include "backend.h"
 #include "controller.h"
 #include "picture_fit.h"
@@ -47,7 +49,7 @@ void plat_web_place(int width, int height, const double* fit);
 void plat_web_text_entry(int on);
 void plat_web_panels(int open);
 void plat_web_present(const void* rgba, int x, int y, int w, int h);
-int plat_web_next_event(int* out);
+int plat_web_next_event(void* out);
 void plat_web_wait(int ms);
 double plat_web_now();
 double plat_web_play_time();
@@ -69,15 +71,34 @@ constexpr int IdleWait = 16;
 constexpr double SpinYield = 12;     // ms: the longest the program runs without yielding (under a frame)
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
 
-// What library.js queues (the first number of each event).
+// What library.js queues (PageEvent::kind).
 enum EventKind {
     KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur,
-    ScreenKey,  // an on-screen button: [kind, button, key, down]
-    PadKey,     // a controller's button: [kind, pad, PadButton, down]
-    PadAxes,    // its left stick: [kind, pad, x, y] (-32768..32767)
-    PadGone,    // [kind, pad]
-    Typed,      // a character of the page's text field: [kind, 0, character]
+    ScreenKey,  // an on-screen button
+    PadKey,     // a controller's button
+    PadAxes,    // its left stick
+    PadGone,    // a controller went
+    Typed,      // a character of the page's text field
 };
+
+// One event as library.js queues it: eight numbers, whose meaning the kind
+// gives.
+struct PageEvent {
+    int kind = 0;  // EventKind
+    // KeyDown, KeyUp: the virtual-key code; ScreenKey: the button;
+    // PadKey, PadAxes, PadGone: the controller.
+    int code = 0;
+    // KeyDown, KeyUp, Text, Typed: the character (0: none); ScreenKey: its
+    // key; PadKey: the PadButton; PadAxes: the stick's x (-32768..32767).
+    int ch = 0;
+    // Keys, Text and the mouse: Mod... bits, 16 for Caps Lock; ScreenKey,
+    // PadKey: 1 pressed, 0 released; PadAxes: the stick's y.
+    int mods = 0;
+    int detail = 0;  // KeyDown: 1 when it repeats; the mouse: the button
+    int x = 0, y = 0;  // the mouse: canvas pixels
+    int held = 0;      // the mouse: the buttons held (1 << button)
+};
+static_assert(sizeof(PageEvent) == 8 * sizeof(int), "library.js writes eight numbers");
 
 // 0x00RRGGBB to the canvas's bytes R, G, B, A.
 inline std::uint32_t Rgba(std::uint32_t p) { return 0xFF000000u | (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
@@ -96,7 +117,6 @@ public:
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
     const char* SystemName() override { return "WebAssembly"; }
-    int Scale() override { return scale_; }
 
     // ---------------------------------------------------------------- clock
 
@@ -137,8 +157,8 @@ public:
 
     bool NextEvent(ui::Event& out, bool wait) override {
         for (;;) {
-            int e[8];
-            while (plat_web_next_event(e))
+            PageEvent e;
+            while (plat_web_next_event(&e))
                 if (Translate(e, out)) return true;
             if (!wait) return false;
             Yield(1000);
@@ -152,7 +172,6 @@ public:
     void WindowCreated(Window* w) override {
         if (main_) return;  // one canvas: the first window
         main_ = w;
-        frame_ = std::make_unique<ui::Frame>(w);
         WindowChanged(w);
     }
     void WindowChanged(Window* w) override {
@@ -163,25 +182,22 @@ public:
     void WindowDestroyed(Window* w) override {
         if (w != main_) return;
         main_ = nullptr;
-        frame_.reset();
     }
     void SurfaceChanged(Window* w, const Rect& r) override {
         if (w == main_) MarkClient(r);
     }
     void CursorChanged(CursorShape shape) override { plat_web_set_cursor(int(shape)); }
 
-    ui::Frame* FrameOf(Window* w) override { return w && w == main_ ? frame_.get() : nullptr; }
-
     void ShowFrame(Window* w, const Bitmap* image) override {
         if (w != main_) return;
-            tracking_ = image;
+        tracking_ = image;
         MarkAll();
         Present();
     }
 
     void ShowFrameChange(Window* w, const Bitmap& image, const Rect& changed) override {
         if (w != main_) return;
-            if (tracking_ != &image) MarkAll();
+        if (tracking_ != &image) MarkAll();
         tracking_ = &image;
         Mark(changed);
         Present();
@@ -219,25 +235,27 @@ public:
 
     // The browser's own picker opens a file (copied in under /tmp/opened);
     // a file saved goes out as a download once the program closes it.
-    Answer FileDialog(Window* owner, bool save, plat::FileDialog& d) override {
-        if (!d.file || d.fileCapacity < 2) return Backend::FileDialog(owner, save, d);
+    // A name buffer too small for any path gets the drawn dialog.
+    bool SystemFileDialog(Window*, bool save, plat::FileDialog& d, Answer* answer) override {
+        if (!d.file || d.fileCapacity < 2) return false;
+        *answer = Answer::Cancel;
         if (!save) {
             Present();
             int n = plat_web_pick_file(d.file, int(d.fileCapacity));
             lastYield_ = plat_web_now();
-            return n > 0 ? Answer::Ok : Answer::Cancel;
+            if (n > 0) *answer = Answer::Ok;
+            return true;
         }
         std::string name = d.file;
         auto slash = name.find_last_of('/');
         if (slash != std::string::npos) name.erase(0, slash + 1);
         if (name.empty()) name = "untitled";
-        if (d.defaultExtension && *d.defaultExtension && name.find('.') == std::string::npos)
-            name += std::string(".") + d.defaultExtension;
-        std::string path = "/tmp/downloads/" + name;
-        if (path.size() + 1 > d.fileCapacity) return Answer::Cancel;
+        std::string path = "/tmp/downloads/" + WithDefaultExtension(name, d.defaultExtension);
+        if (path.size() + 1 > d.fileCapacity) return true;
         std::memcpy(d.file, path.c_str(), path.size() + 1);
         plat_web_download_on_close(d.file);
-        return Answer::Ok;
+        *answer = Answer::Ok;
+        return true;
     }
 
     // ---------------------------------------------------------------- sound
@@ -294,14 +312,14 @@ private:
     // ---------------------------------------------------------------- canvas
 
     void Layout() {
-        if (!main_ || !frame_) return;
-        Size one = frame_->OwnSize();
+        if (!main_) return;
+        Size one = desktop.FrameOwnSize(main_);
         double room[4];
         plat_web_room(room);
         PictureFit fit = FitPicture(one, {room[0], room[1], room[2], room[3] != 0});
-        const int before = scale_;
-        scale_ = std::clamp(fit.factor, 1, MaxScale);
-        Size d = frame_->DeviceSize();
+        const int before = Scale();
+        desktop.SetScale(fit.factor);
+        Size d = desktop.FrameSize(main_);
         width_ = d.cx;
         height_ = d.cy;
         rgba_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
@@ -321,22 +339,22 @@ private:
         MarkAll();
         // Open boxes and dialogs come back through ShowPanel at the new
         // scale's size, and are placed again there.
-        if (scale_ != before) ui::RescalePanels();
+        if (Scale() != before) desktop.RescalePanels();
     }
 
     void PlacePanels() {
         int top = 0;
         for (auto& p : panels_) {
-            int strip = CaptionHeight * scale_;
+            int strip = CaptionHeight * Scale();
             int w = p->size.cx, h = p->size.cy + strip;
             int x = std::max(0, (width_ - w) / 2), y = std::max(0, (height_ - h) / 2) + top;
             p->outer = {x, y, x + w, y + h};
             p->inner = {x, y + strip, x + w, y + h};
-            p->strip.Resize(std::max(1, w / scale_), CaptionHeight, scale_);
+            p->strip.Resize(std::max(1, w / Scale()), CaptionHeight, Scale());
             p->strip.Fill({0, 0, p->strip.Width(), CaptionHeight}, ui::colour::Select);
             p->strip.Text(4, (CaptionHeight - p->strip.TextHeight()) / 2, p->caption, ui::colour::SelectText,
-                          ui::UiFont(scale_, true));
-            top += 8 * scale_;  // a box over a dialog sits a little lower
+                          ui::UiFont(Scale(), true));
+            top += 8 * Scale();  // a box over a dialog sits a little lower
             Mark(p->outer);
         }
     }
@@ -346,27 +364,27 @@ private:
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
-        if (frame_) Mark(DeviceRect(*frame_, 0, 0, r));
+        if (main_) Mark(DeviceRect(main_, 0, 0, r));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
     // menu's tracking image), the caret, then the panels over them.
     void Present() {
-        if (!main_ || !frame_ || dirty_.Empty() || rgba_.empty()) return;
+        if (!main_ || dirty_.Empty() || rgba_.empty()) return;
         Rect d = dirty_;
         dirty_ = {};
-        const int k = scale_, bar = frame_->BarHeight();
+        const int k = Scale(), bar = desktop.BarHeight(main_);
         if (tracking_) {
             CopyDevice(*tracking_, d, 0, 0);
         } else {
-            if (bar && d.top < bar) CopyDevice(frame_->Bar(), {d.left, d.top, d.right, std::min(d.bottom, bar)}, 0, 0);
+            if (bar && d.top < bar) CopyDevice(desktop.Bar(main_), {d.left, d.top, d.right, std::min(d.bottom, bar)}, 0, 0);
             const Bitmap& s = ViewOf(main_).surface;
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect shown = DeviceRect(*frame_, 0, 0, c);
+                Rect shown = DeviceRect(main_, 0, 0, c);
                 Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
-                if (Caret().window && Caret().on) ForEach(DeviceRect(*frame_, 0, 0, Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                if (Caret().window && Caret().on) ForEach(DeviceRect(main_, 0, 0, Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
                 ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
                 d = d.Union(shown);
             }
@@ -404,46 +422,46 @@ private:
 
     // A DOM event as ui/ takes it, addressed to the topmost panel (keys, and
     // the mouse over it) or else to the frame. False when it is for nobody.
-    bool Translate(const int* e, ui::Event& out) {
+    bool Translate(const PageEvent& e, ui::Event& out) {
         out = ui::Event{};
         out.time = Now();
-        if (e[0] == Resize) {
+        if (e.kind == Resize) {
             Layout();
             out.kind = ui::Event::Expose;
             out.window = main_;
             return main_ != nullptr;
         }
-        if (e[0] == Blur) {
+        if (e.kind == Blur) {
             held_ = 0;
             out.kind = ui::Event::FocusLost;
             out.window = main_;
             return main_ != nullptr;
         }
-        if (e[0] >= ScreenKey) return false;  // TakeEvents carries these out
-        out.mods = unsigned(e[3]);
+        if (e.kind >= ScreenKey) return false;  // TakeEvents carries these out
+        out.mods = unsigned(e.mods);
         Panel* top = panels_.Top();
-        switch (e[0]) {
+        switch (e.kind) {
         case KeyDown:
         case KeyUp:
-            out.kind = e[0] == KeyDown ? ui::Event::KeyDown : ui::Event::KeyUp;
-            out.vk = e[1];
-            out.ch = e[2] > 0 && e[2] < 128 ? e[2] : 0;
-            out.repeat = e[4] != 0;
+            out.kind = e.kind == KeyDown ? ui::Event::KeyDown : ui::Event::KeyUp;
+            out.vk = e.code;
+            out.ch = e.ch > 0 && e.ch < 128 ? e.ch : 0;
+            out.repeat = e.detail != 0;
             break;
         case Text:
-            if (!top || e[2] <= 0) return false;
+            if (!top || e.ch <= 0) return false;
             out.kind = ui::Event::Text;
-            out.text = Utf8(unsigned(e[2]));
+            out.text = Utf8(unsigned(e.ch));
             break;
         case ButtonDown:
         case ButtonUp:
         case Motion:
-            out.kind = e[0] == ButtonDown ? ui::Event::ButtonDown
-                       : e[0] == ButtonUp ? ui::Event::ButtonUp : ui::Event::Motion;
-            out.button = e[4];
-            out.x = e[5];
-            out.y = e[6];
-            held_ = unsigned(e[7]);
+            out.kind = e.kind == ButtonDown ? ui::Event::ButtonDown
+                       : e.kind == ButtonUp ? ui::Event::ButtonUp : ui::Event::Motion;
+            out.button = e.detail;
+            out.x = e.x;
+            out.y = e.y;
+            held_ = unsigned(e.held);
             out.held = held_;
             break;
         default: return false;
@@ -462,10 +480,10 @@ private:
     }
 
     void TakeEvents() {
-        int e[8];
-        while (core::MayTakeEvents() && plat_web_next_event(e)) {
-            if (e[0] == KeyDown || e[0] == KeyUp) SyncLockKeys((e[3] & 16) != 0, (e[3] & ui::ModNumLock) != 0);
-            if (e[0] >= ScreenKey) {
+        PageEvent e;
+        while (core::MayTakeEvents() && plat_web_next_event(&e)) {
+            if (e.kind == KeyDown || e.kind == KeyUp) SyncLockKeys((e.mods & 16) != 0);
+            if (e.kind >= ScreenKey) {
                 TakeDeviceEvent(e);
                 continue;
             }
@@ -475,26 +493,26 @@ private:
     }
 
     // An on-screen button, a controller or the page's text field, as keys.
-    void TakeDeviceEvent(const int* e) {
-        switch (e[0]) {
+    void TakeDeviceEvent(const PageEvent& e) {
+        switch (e.kind) {
         case ScreenKey:
-            if (e[3]) ScreenKeyDown(e[1], e[2]);
-            else ScreenKeyUp(e[1]);
+            if (e.mods) ScreenKeyDown(e.code, e.ch);
+            else ScreenKeyUp(e.code);
             break;
         case PadKey:
-            if (e[2] < 0 || e[2] >= PadButtonCount) break;
-            if (e[3]) PadButtonDown(e[1], PadButton(e[2]));
-            else PadButtonUp(e[1], PadButton(e[2]));
+            if (e.ch < 0 || e.ch >= PadButtonCount) break;
+            if (e.mods) PadButtonDown(e.code, PadButton(e.ch));
+            else PadButtonUp(e.code, PadButton(e.ch));
             break;
-        case PadAxes: PadStick(e[1], e[2], e[3]); break;
-        case PadGone: PadRemoved(e[1]); break;
+        case PadAxes: PadStick(e.code, e.ch, e.mods); break;
+        case PadGone: PadRemoved(e.code); break;
         case Typed: {
             int code = 0;
             bool shift = false;
-            if (e[2] == '\b') code = vk::Back;
-            else if (e[2] <= 0 || e[2] >= 128 || !TypedKey(char(e[2]), code, shift)) break;
+            if (e.ch == '\b') code = vk::Back;
+            else if (e.ch <= 0 || e.ch >= 128 || !TypedKey(char(e.ch), code, shift)) break;
             if (shift) Key(vk::Shift, true, true, 0);
-            Key(code, true, shift, code == vk::Back ? 0 : e[2]);
+            Key(code, true, shift, code == vk::Back ? 0 : e.ch);
             Key(code, false, shift, 0);
             if (shift) Key(vk::Shift, false, false, 0);
             break;
@@ -508,21 +526,17 @@ private:
     // keyboard's own.
     void Key(int key, bool down, bool shift, int ch) {
         const int mods = shift ? int(ui::ModShift) : 0;
-        const int keyEvent[8] = {down ? KeyDown : KeyUp, key, ch >= 'A' && ch <= 'Z' ? ch + 32 : ch, mods, 0, 0, 0, 0};
-        const int textEvent[8] = {Text, 0, ch, mods, 0, 0, 0, 0};
-        for (const int* e : {keyEvent, textEvent}) {
-            if (e == textEvent && !ch) break;
-            ui::Event ev;
-            if (Translate(e, ev)) core::Deliver(ev);
-        }
+        PageEvent keyEvent{down ? KeyDown : KeyUp, key, ch >= 'A' && ch <= 'Z' ? ch + 32 : ch, mods};
+        ui::Event ev;
+        if (Translate(keyEvent, ev)) core::Deliver(ev);
+        if (ch && Translate(PageEvent{Text, 0, ch, mods}, ev)) core::Deliver(ev);
     }
 
     Settings settings_;
     double start_;
     double lastYield_ = 0;
     Window* main_ = nullptr;
-    std::unique_ptr<ui::Frame> frame_;
-    int width_ = 0, height_ = 0, scale_ = 1;  // the canvas, in its pixels
+    int width_ = 0, height_ = 0;               // the canvas, in its pixels
     std::vector<std::uint32_t> rgba_;          // the canvas's pixels, bytes R, G, B, A
     Rect dirty_{};                             // canvas pixels not yet presented
     const Bitmap* tracking_ = nullptr;         // the menu's image while it is tracked

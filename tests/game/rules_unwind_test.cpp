@@ -53,10 +53,10 @@ testsupport::ScreenBackend* Screen = nullptr;
 LayerState Now() {
     LayerState s;
     s.modalDepth = plat::ModalDepth();
-    s.panelOpen = plat::ui::PanelOpen();
+    s.panelOpen = Screen && Screen->Desktop().PanelOpen();
     s.caretExists = plat::Caret().exists;
     s.caretShown = plat::Caret().shown;
-    if (plat::ui::Frame* f = plat::TheBackend().FrameOf(plat::MainWindowOf())) s.captured = f->Captured();
+    if (plat::ui::Frame* f = Screen ? Screen->Frame(plat::MainWindowOf()) : nullptr) s.captured = f->Captured();
     return s;
 }
 

@@ -1,6 +1,7 @@
 // Windows: the client area, creation, showing, minimising, restoring,
 // closing, destruction and the default window procedure.
 #include "core_recorder.h"
+#include "forwarding_backend.h"
 #include "headless_env.h"
 #include "objects.h"
 
@@ -189,46 +190,29 @@ TEST(CoreWindow, EveryStandardCursorHasItsName) {
     }
 }
 
-// A backend whose menu tracking always chooses one command; the rest is the
-// headless backend's.
-class ChoosingBackend : public Backend {
+// A desktop whose menu tracking always chooses one command, on the headless
+// backend.
+class ChoosingBackend : public testsupport::ForwardingBackend {
 public:
-    explicit ChoosingBackend(std::unique_ptr<Backend> inner) : b_(std::move(inner)) {}
     int tracked = 0;
     std::uintptr_t how = 99;
-    Size DisplaySize() override { return b_->DisplaySize(); }
-    std::uint32_t ReadTick() override { return b_->ReadTick(); }
-    std::uint64_t Now() override { return b_->Now(); }
-    void Sleep(std::uint32_t ms) override { b_->Sleep(ms); }
-    void Pump(bool idle) override { b_->Pump(idle); }
-    bool Wait() override { return b_->Wait(); }
-    void WindowCreated(Window* w) override { b_->WindowCreated(w); }
-    void WindowChanged(Window* w) override { b_->WindowChanged(w); }
-    void WindowDestroyed(Window* w) override { b_->WindowDestroyed(w); }
-    void SurfaceChanged(Window* w, const Rect& r) override { b_->SurfaceChanged(w, r); }
-    void CaretChanged() override {}
-    void CursorChanged(CursorShape) override {}
-    int TrackMenu(Window*, std::uintptr_t h) override {
-        ++tracked;
-        how = h;
-        return 40007;
-    }
-    void MessageBox(Window* o, const char* t, const char* c, BoxIcon i) override { b_->MessageBox(o, t, c, i); }
-    Answer ColourDialog(Window* o, Colour& c, Colour cc[16]) override { return b_->ColourDialog(o, c, cc); }
-    Answer FontDialog(Window* o, LogFont& f) override { return b_->FontDialog(o, f); }
-    Answer FileDialog(Window* o, bool s, plat::FileDialog& d) override { return b_->FileDialog(o, s, d); }
-    void PlayWave(const WaveData* w) override { b_->PlayWave(w); }
-    void Shutdown() override {}
+    Desktop& GetDesktop() override { return desktop_; }
 
 private:
-    std::unique_ptr<Backend> b_;
+    struct Choosing : testsupport::ForwardingDesktop {
+        Choosing(ChoosingBackend& b) : ForwardingDesktop(b.Inner().GetDesktop()), b(b) {}
+        int TrackMenu(Window*, std::uintptr_t h) override {
+            ++b.tracked;
+            b.how = h;
+            return 40007;
+        }
+        ChoosingBackend& b;
+    } desktop_{*this};
 };
 
 TEST(CoreWindow, AMenuBarChoicePostsItsCommand) {
     HeadlessEnv env;
-    auto owned = std::make_unique<ChoosingBackend>(MakeHeadlessBackend(CurrentSettings(), nullptr));
-    ChoosingBackend* backend = owned.get();
-    InstallBackendForTests(std::move(owned), ResourceTable{nullptr, 0}, CurrentSettings());
+    ChoosingBackend* backend = testsupport::ForwardingBackend::Install<ChoosingBackend>();
     Window* w = MakeWindow();
     EXPECT_EQ(DefWindowProc(w, MsgMenuBar, 2, 0), 0);
     EXPECT_EQ(backend->tracked, 1);

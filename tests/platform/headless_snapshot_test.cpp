@@ -58,7 +58,6 @@ TEST(HeadlessSnapshot, AScaleSettingLeavesSnapshotsOnePixelPerPixel) {
     EXPECT_EQ(shot.width, 634);
     EXPECT_EQ(shot.height, 448);
     EXPECT_EQ(shot.At(633, 447), 0x0000FFu);
-    EXPECT_EQ(TheBackend().Scale(), 1);
 }
 
 TEST(HeadlessSnapshot, TheCaretIsDrawnInvertedOverTheWindow) {

@@ -3,6 +3,7 @@
 // presentation note per operation).
 #include "raster_fixture.h"
 
+#include "forwarding_backend.h"
 #include "headless_env.h"
 
 #include <climits>
@@ -135,35 +136,13 @@ TEST(RasterDc, DisplayInformationContext) {
 namespace {
 
 // The headless backend with a record of the surface changes reported to it.
-class RecordingBackend : public Backend {
+class RecordingBackend : public testsupport::ForwardingBackend {
 public:
-    explicit RecordingBackend(std::unique_ptr<Backend> inner) : in_(std::move(inner)) {}
     std::vector<Rect> changes;
-    Size DisplaySize() override { return in_->DisplaySize(); }
-    std::uint32_t ReadTick() override { return in_->ReadTick(); }
-    std::uint64_t Now() override { return in_->Now(); }
-    void Sleep(std::uint32_t ms) override { in_->Sleep(ms); }
-    void Pump(bool idle) override { in_->Pump(idle); }
-    bool Wait() override { return in_->Wait(); }
-    void WindowCreated(Window* w) override { in_->WindowCreated(w); }
-    void WindowChanged(Window* w) override { in_->WindowChanged(w); }
-    void WindowDestroyed(Window* w) override { in_->WindowDestroyed(w); }
     void SurfaceChanged(Window* w, const Rect& r) override {
         changes.push_back(r);
-        in_->SurfaceChanged(w, r);
+        ForwardingBackend::SurfaceChanged(w, r);
     }
-    void CaretChanged() override { in_->CaretChanged(); }
-    void CursorChanged(CursorShape s) override { in_->CursorChanged(s); }
-    int TrackMenu(Window* w, std::uintptr_t how) override { return in_->TrackMenu(w, how); }
-    void MessageBox(Window* o, const char* t, const char* c, BoxIcon i) override { in_->MessageBox(o, t, c, i); }
-    Answer ColourDialog(Window* o, Colour& c, Colour custom[16]) override { return in_->ColourDialog(o, c, custom); }
-    Answer FontDialog(Window* o, LogFont& f) override { return in_->FontDialog(o, f); }
-    Answer FileDialog(Window* o, bool save, plat::FileDialog& d) override { return in_->FileDialog(o, save, d); }
-    void PlayWave(const WaveData* w) override { in_->PlayWave(w); }
-    void Shutdown() override { in_->Shutdown(); }
-
-private:
-    std::unique_ptr<Backend> in_;
 };
 
 std::intptr_t PlainProc(Window* w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
@@ -175,11 +154,7 @@ std::intptr_t PlainProc(Window* w, std::uint32_t m, std::uintptr_t wp, std::intp
 TEST(RasterWindowDc, DrawsIntoTheSurfaceAndReportsEachOperationOnce) {
     testsupport::HeadlessEnv env;
     ASSERT_TRUE(env.Ok());
-    Settings s;
-    ASSERT_TRUE(ReadSettings(s, nullptr));
-    auto rec = std::make_unique<RecordingBackend>(MakeHeadlessBackend(s, nullptr));
-    RecordingBackend* backend = rec.get();
-    InstallBackendForTests(std::move(rec), ResourceTable{nullptr, 0}, s);
+    RecordingBackend* backend = testsupport::ForwardingBackend::Install<RecordingBackend>();
 
     WindowClass wc;
     wc.proc = PlainProc;

@@ -1,8 +1,8 @@
-// ui_screen.h - a screen in memory for the desktop's widgets (platform/ui)
+// ui_screen.h - a screen in memory for the drawn desktop (platform/ui)
 // inside a test: a backend at a chosen scale whose frames and panels are
 // bitmaps kept for the test to look at, fed events the test lines up. The
-// clock, the queue and the windows are the headless backend's; the boxes,
-// dialogs and menu tracking are ui/'s (the Backend defaults).
+// clock, the queue and the windows are the headless backend's; the desktop
+// (frames, boxes, dialogs and menu tracking) is ui's ScreenDesktop.
 //
 // Use, after a HeadlessEnv has started the layer:
 //   auto screen = testsupport::ScreenBackend::Install(2);
@@ -15,7 +15,8 @@
 #pragma once
 
 #include "backend.h"
-#include "registry/backends.h"
+#include "event.h"
+#include "forwarding_backend.h"
 #include "ui/ui.h"
 
 #include <deque>
@@ -27,7 +28,7 @@
 
 namespace testsupport {
 
-class ScreenBackend : public plat::Backend {
+class ScreenBackend : public ForwardingBackend, public plat::ui::Screen {
 public:
     struct PanelShot {
         int id = 0;
@@ -37,16 +38,12 @@ public:
         plat::Bitmap pixels;  // as last shown
     };
 
-    ScreenBackend(std::unique_ptr<plat::Backend> inner, int scale) : in_(std::move(inner)), scale_(scale) {}
+    explicit ScreenBackend(int scale) { desktop_.SetScale(scale); }
 
     // Replaces the installed backend (the HeadlessEnv's) by a screen around
     // a fresh headless backend of the same settings.
     static ScreenBackend* Install(int scale, const plat::ResourceTable& resources = {nullptr, 0}) {
-        auto owned = std::make_unique<ScreenBackend>(
-            plat::MakeHeadlessBackend(plat::CurrentSettings(), nullptr), scale);
-        ScreenBackend* s = owned.get();
-        plat::InstallBackendForTests(std::move(owned), resources, plat::CurrentSettings());
-        return s;
+        return ForwardingBackend::Install<ScreenBackend>(resources, scale);
     }
 
     std::deque<plat::ui::Event> menuEvents;   // NextEvent hands these out
@@ -61,21 +58,17 @@ public:
     // drawing the open panels again at it, as a screen whose room changes.
     int rescaleTo = 0;
 
-    plat::ui::Frame* Frame(plat::Window* w) { return FrameOf(w); }
+    plat::ui::ScreenDesktop& Desktop() { return desktop_; }
+    plat::ui::Frame* Frame(plat::Window* w) { return desktop_.FindFrame(w); }
 
-    plat::Size DisplaySize() override { return in_->DisplaySize(); }
-    std::uint32_t ReadTick() override { return in_->ReadTick(); }
-    std::uint64_t Now() override { return in_->Now(); }
-    void Sleep(std::uint32_t ms) override { in_->Sleep(ms); }
-    void Pump(bool idle) override { in_->Pump(idle); }
     bool Wait() override {
-        if (plat::ui::PanelOpen() && rescaleTo) {
-            scale_ = rescaleTo;
+        if (desktop_.PanelOpen() && rescaleTo) {
+            desktop_.SetScale(rescaleTo);
             rescaleTo = 0;
-            plat::ui::RescalePanels();
+            desktop_.RescalePanels();
             return true;
         }
-        if (plat::ui::PanelOpen() && !panelEvents.empty()) {
+        if (desktop_.PanelOpen() && !panelEvents.empty()) {
             plat::ui::Event e = panelEvents.front();
             panelEvents.pop_front();
             for (auto it = panels.rbegin(); it != panels.rend(); ++it)
@@ -83,31 +76,13 @@ public:
                     e.panel = it->id;
                     break;
                 }
-            plat::ui::PanelInput(e);
+            plat::core::Deliver(e);
             return true;
         }
-        return in_->Wait();
+        return ForwardingBackend::Wait();
     }
-    void WindowCreated(plat::Window* w) override {
-        frames_[w] = std::make_unique<plat::ui::Frame>(w);
-        in_->WindowCreated(w);
-    }
-    void WindowChanged(plat::Window* w) override { in_->WindowChanged(w); }
-    void WindowDestroyed(plat::Window* w) override {
-        frames_.erase(w);
-        in_->WindowDestroyed(w);
-    }
-    void SurfaceChanged(plat::Window* w, const plat::Rect& r) override { in_->SurfaceChanged(w, r); }
-    void CaretChanged() override { in_->CaretChanged(); }
-    void CursorChanged(plat::CursorShape s) override { in_->CursorChanged(s); }
-    void PlayWave(const plat::WaveData* w) override { in_->PlayWave(w); }
-    void Shutdown() override { in_->Shutdown(); }
+    plat::Desktop& GetDesktop() override { return desktop_; }
 
-    int Scale() override { return scale_; }
-    plat::ui::Frame* FrameOf(plat::Window* w) override {
-        auto it = frames_.find(w);
-        return it == frames_.end() ? nullptr : it->second.get();
-    }
     void ShowFrame(plat::Window*, const plat::Bitmap* image) override {
         if (image) frameBefore = lastFrame, lastFrame = *image, ++framesShown;
         else ++framesRestored;
@@ -140,9 +115,7 @@ public:
     unsigned HeldButtons() override { return held; }
 
 private:
-    std::unique_ptr<plat::Backend> in_;
-    int scale_;
-    std::map<plat::Window*, std::unique_ptr<plat::ui::Frame>> frames_;
+    plat::ui::ScreenDesktop desktop_{*this};
 };
 
 // A binary PPM of a device bitmap (0x00RRGGBB), for `convert x.ppm x.png`.
