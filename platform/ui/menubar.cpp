@@ -37,7 +37,8 @@ std::vector<Rect> TitleRects(Painter& measure, const Menu& menu) {
     return r;
 }
 
-// An open popup: its menu, where it is on the window and the selected item.
+// An open popup: its menu, where it is on the window, its items (in the
+// popup's own coordinates, its top-left at 0, 0) and the selected one.
 struct Level {
     Menu* menu = nullptr;
     Rect rect;
@@ -59,17 +60,19 @@ Level Layout(Painter& measure, Menu* menu, int x, int y, int maxW, int maxH) {
     x = std::max(0, std::min(x, maxW - w - ShadowSize));
     y = std::max(0, std::min(y, maxH - h - ShadowSize));
     l.rect = {x, y, x + w, y + h};
-    int iy = y + PopupEdge;
+    int iy = PopupEdge;
     for (const MenuItem& it : menu->items) {
         int ih = it.separator ? SeparatorHeight : ItemHeight;
-        l.items.push_back({x + PopupEdge, iy, x + w - PopupEdge, iy + ih});
+        l.items.push_back({PopupEdge, iy, w - PopupEdge, iy + ih});
         iy += ih;
     }
     return l;
 }
 
 void DrawPopup(Painter& c, const Level& l) {
-    const Rect& r = l.rect;
+    Painter::Saved keep(c);
+    c.Translate(l.rect.left, l.rect.top);
+    const Rect r{0, 0, l.rect.Width(), l.rect.Height()};
     c.Shade({r.right, r.top + ShadowSize, r.right + ShadowSize, r.bottom + ShadowSize});
     c.Shade({r.left + ShadowSize, r.bottom, r.right, r.bottom + ShadowSize});
     c.Fill(r, colour::Face);
@@ -87,7 +90,7 @@ void DrawPopup(Painter& c, const Level& l) {
         std::uint32_t ink = hot ? colour::SelectText : colour::Text;
         if (hot) c.Fill(ir, colour::Select);
         int th = c.TextHeight();
-        c.Text(r.left + TextLeft, ir.top + (ItemHeight - th) / 2, it.text, ink, nullptr, true);
+        c.Text(TextLeft, ir.top + (ItemHeight - th) / 2, it.text, ink, nullptr, true);
         if (it.popup) {
             // A small solid arrow pointing right.
             int ax = ir.right - 10, ay = (ir.top + ir.bottom) / 2;
@@ -109,15 +112,13 @@ void DrawMenuBar(Painter& c, const Menu& menu, int hot, int width) {
     }
 }
 
+// The item of the popup at (x, y) of the window; -1: none.
 int ItemAt(const Level& l, int x, int y) {
-    for (std::size_t i = 0; i < l.items.size(); ++i) {
-        const Rect& r = l.items[i];
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return int(i);
-    }
+    const Point local{x - l.rect.left, y - l.rect.top};
+    for (std::size_t i = 0; i < l.items.size(); ++i)
+        if (l.items[i].Contains(local)) return int(i);
     return -1;
 }
-
-bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // The next selectable item from `from` in direction `step` (wrapping), or -1.
 int NextItem(const Menu& m, int from, int step) {
@@ -193,12 +194,11 @@ private:
         if (l.sel < 0) return;
         Menu* sub = l.menu->items[std::size_t(l.sel)].popup;
         if (!sub || sub->items.empty()) return;
-        const Rect& ir = l.items[std::size_t(l.sel)];
-        Level s = Layout(image_, sub, l.rect.right - PopupEdge, ir.top - PopupEdge, width_, height_);
+        const int top = l.rect.top + l.items[std::size_t(l.sel)].top - PopupEdge;
+        Level s = Layout(image_, sub, l.rect.right - PopupEdge, top, width_, height_);
         // No room on the right: open to the left of the parent.
-        if (s.rect.left < l.rect.right - PopupEdge && l.rect.left - (s.rect.right - s.rect.left) >= 0)
-            s = Layout(image_, sub, l.rect.left - (s.rect.right - s.rect.left) + PopupEdge, ir.top - PopupEdge,
-                       width_, height_);
+        if (s.rect.left < l.rect.right - PopupEdge && l.rect.left - s.rect.Width() >= 0)
+            s = Layout(image_, sub, l.rect.left - s.rect.Width() + PopupEdge, top, width_, height_);
         if (selectFirst) s.sel = NextItem(*sub, -1, 1);
         levels_.push_back(s);
     }
@@ -258,7 +258,7 @@ private:
     // The deepest open level under (x, y), or -1.
     int LevelAt(int x, int y) const {
         for (int i = int(levels_.size()) - 1; i >= 0; --i)
-            if (InRect(levels_[std::size_t(i)].rect, x, y)) return i;
+            if (levels_[std::size_t(i)].rect.Contains(Point{x, y})) return i;
         return -1;
     }
 
@@ -424,16 +424,13 @@ private:
         // their shadows) open then or now; the first image is new throughout.
         Rect changed{0, 0, width_, shown_ ? MenuBarHeight : height_};
         auto add = [&](const Rect& r) {
-            changed = {std::min(changed.left, r.left), std::min(changed.top, r.top),
-                       std::max(changed.right, r.right + ShadowSize), std::max(changed.bottom, r.bottom + ShadowSize)};
+            changed = changed.Union({r.left, r.top, r.right + ShadowSize, r.bottom + ShadowSize});
         };
         for (const Rect& r : popups_) add(r);
         popups_.clear();
         for (const Level& l : levels_) add(l.rect), popups_.push_back(l.rect);
         shown_ = true;
-        const int s = scale_;
-        Rect device{std::max(changed.left, 0) * s, std::max(changed.top, 0) * s, std::min(changed.right, width_) * s,
-                    std::min(changed.bottom, height_) * s};
+        const Rect device = changed.Intersect({0, 0, width_, height_}).Scaled(scale_);
         screen_.ShowFrameChange(w_, *image_.Pixels(), device);
     }
 

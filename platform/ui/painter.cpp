@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat::ui {
@@ -91,7 +93,10 @@ void Painter::Clip(Rect r) { state_.clip = state_.clip.Intersect(Device(r)); }
 void Painter::Save() { saved_.push_back(state_); }
 
 void Painter::Restore() {
-    if (saved_.empty()) return;
+    if (saved_.empty()) {
+        std::fprintf(stderr, "Painter::Restore without a Save\n");
+        std::abort();
+    }
     state_ = saved_.back();
     saved_.pop_back();
 }

@@ -55,11 +55,25 @@ public:
     // Where drawing goes, in the layer's pixels: Translate moves the origin
     // of what is drawn after it, Clip keeps it inside r (in the coordinates
     // of now, narrowing any clip already set), Save and Restore keep and
-    // bring back both. Resize starts again at the top-left, unclipped.
+    // bring back both (a Restore without its Save is a fault of the caller:
+    // the program ends with a message). Resize starts again at the top-left,
+    // unclipped.
     void Translate(int dx, int dy);
     void Clip(Rect r);
     void Save();
     void Restore();
+    // Save while it lives, Restore when it goes:
+    //   { Painter::Saved keep(p); p.Translate(x, y); p.Clip(r); ... }
+    class Saved {
+    public:
+        explicit Saved(Painter& p) : p_(p) { p_.Save(); }
+        ~Saved() { p_.Restore(); }
+        Saved(const Saved&) = delete;
+        Saved& operator=(const Saved&) = delete;
+
+    private:
+        Painter& p_;
+    };
 
     void Fill(Rect r, std::uint32_t rgb);
     void Frame(Rect r, std::uint32_t rgb);

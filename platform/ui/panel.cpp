@@ -104,11 +104,10 @@ void Dialog::Draw() {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *controls_[i];
         const Rect& r = c.Area();
-        painter.Save();
+        Painter::Saved keep(painter);
         painter.Translate(r.left, r.top);
         painter.Clip({0, 0, r.Width(), r.Height()});
         c.Draw(painter, int(i) == focus_, &c == pressed_ && pressedInside_);
-        painter.Restore();
     }
 }
 

@@ -468,8 +468,7 @@ private:
         }
         bool mouse = out.kind == ui::Event::ButtonDown || out.kind == ui::Event::ButtonUp ||
                      out.kind == ui::Event::Motion;
-        if (top && (!mouse || (out.x >= top->inner.left && out.x < top->inner.right &&
-                               out.y >= top->inner.top && out.y < top->inner.bottom))) {
+        if (top && (!mouse || top->inner.Contains(Point{out.x, out.y}))) {
             out.panel = top->id;
             out.x -= top->inner.left;
             out.y -= top->inner.top;

@@ -42,11 +42,12 @@ TEST(UiPainter, TranslatedFillsLandAtTheMovedPlaceAtEachScale) {
         ui::Painter p;
         p.Resize(40, 30, scale);
         p.Fill({0, 0, 40, 30}, White);
-        p.Save();
-        p.Translate(10, 5);
-        p.Translate(2, 1);
-        p.Fill({0, 0, 4, 3}, Red);
-        p.Restore();
+        {
+            ui::Painter::Saved keep(p);
+            p.Translate(10, 5);
+            p.Translate(2, 1);
+            p.Fill({0, 0, 4, 3}, Red);
+        }
         p.Fill({0, 0, 1, 1}, Black);  // the origin is back at the top-left
         EXPECT_EQ(At(p, 0, 0), Black) << scale;
         EXPECT_TRUE(Same(Drawn(p, White), (Rect{0, 0, 16, 9}.Scaled(scale)))) << scale;
@@ -54,6 +55,15 @@ TEST(UiPainter, TranslatedFillsLandAtTheMovedPlaceAtEachScale) {
         EXPECT_EQ(At(p, 16 * scale - 1, 9 * scale - 1), Red) << scale;
         EXPECT_EQ(At(p, 16 * scale, 9 * scale - 1), White) << scale;
     }
+}
+
+TEST(UiPainterDeathTest, ARestoreWithoutItsSaveEndsTheProgram) {
+    HeadlessEnv env;
+    ui::Painter p;
+    p.Resize(4, 4, 1);
+    p.Save();
+    p.Restore();
+    EXPECT_DEATH(p.Restore(), "Restore without a Save");
 }
 
 TEST(UiPainter, AClipKeepsEveryKindOfDrawingInsideItUntilRestored) {
