@@ -199,8 +199,8 @@ public:
     virtual Desktop& GetDesktop() = 0;
 
     // What the program runs on, as a person would name it (the About box of
-    // a program says it). The headless backend stands in for the desktop.
-    virtual const char* SystemName() { return "SDL2 on Linux"; }
+    // a program says it). The headless backend stands in for the desktop's.
+    virtual const char* SystemName() = 0;
 };
 // The backend the layer was started with. Using the layer before a start
 // (RunProgram, InstallBackendForTests) is a fault of the program: it ends

@@ -78,6 +78,8 @@ public:
     void CaretChanged() override {}
     void CursorChanged(CursorShape) override {}
     Desktop& GetDesktop() override { return desktop_; }
+    // What the desktop build shows, so that its snapshots are the desktop's.
+    const char* SystemName() override { return "SDL2 on Linux"; }
 
     void PlayWave(const WaveData*) override {}
     void Shutdown() override {}

@@ -103,6 +103,7 @@ public:
     void CursorChanged(CursorShape shape) override;
     void PlayWave(const WaveData* wave) override;
     void Shutdown() override;
+    const char* SystemName() override { return "SDL2 on Linux"; }
     void ShowFrame(Window* w, const Bitmap* image) override;
     int OpenPanel(Window* owner, const char* caption, Size size, bool typing) override;
     void ShowPanel(int panel, const Bitmap& pixels) override;
