@@ -45,7 +45,7 @@ struct Brush {
     bool stock = false;
 };
 
-struct FontFace;  // text.cpp: the FreeType face and glyph cache
+struct FontFace;  // raster/fontface.h: the FreeType face, its metrics and glyph cache (loaded by fonts.cpp)
 struct Font {
     LogFont lf;
     bool stock = false;
