@@ -1,29 +1,34 @@
-// fonts.cpp - logical fonts: matching a description to an installed face
-// through fontconfig, loading it with FreeType at the asked size and angle,
-// the glyph cache, and the stock fonts.
+// fonts.cpp - logical fonts: matching a description to a face file, loading
+// the face with FreeType at the asked size and angle, rendering and caching
+// its glyphs, and the stock fonts.
 //
 // A face name is a family followed by style words ("Arial Bold", "Courier
 // New Bold Italic"); the words Bold, Italic, Oblique, Regular and Normal at
 // its end are styles, the rest is the family. Arial, Times New Roman and
-// Courier New are asked for as their metric-compatible Liberation families;
-// fontconfig picks the installed face nearest to family, weight and slant.
-// When the face found is not bold or italic where the description asks for
-// it, the outlines are emboldened or slanted. A negative height is the
-// character (em) height in pixels, a positive one the cell height (ascent
-// plus descent), 0 a cell of 16. A width other than 0 scales the glyphs
-// horizontally to that average character width. The escapement turns the
-// glyphs (counter-clockwise, tenths of degrees). Underline and strike-out
-// add the face's own bars.
+// Courier New are asked for as their metric-compatible Liberation families,
+// an empty name as Liberation Sans. FindFaceFile gives the file of the face
+// nearest to family, weight and slant (fontconfig on the desktop, the fixed
+// table in the WebAssembly build); when there is none or it cannot be
+// loaded, Liberation Sans and then DejaVu Sans are tried. When the face found is not
+// bold or italic where the description asks for it, the outlines are
+// emboldened or slanted. A negative height is the character (em) height in
+// pixels, a positive one the cell height (ascent plus descent), 0 a cell of
+// 16. A positive width scales the glyphs horizontally to that average
+// character width. The escapement turns the glyphs (counter-clockwise,
+// tenths of degrees). Underline and strike-out add the face's own bars.
 //
-// Which file holds a family in a style is asked of FindFaceFile (fontconfig
-// on the desktop, a fixed table where there is none).
+// Characters are Windows-1252 bytes (0x80..0x9F as their Unicode
+// characters, the rest as Latin-1); a face with only a symbol map takes
+// them at 0xF000 + byte. A glyph is rendered the first time it is asked for.
 //
-// Faces are shared by every font of the same description and stay loaded,
-// with their rendered glyphs, for the rest of the run (up to 64 unused ones).
-// When no face can be loaded at all, one message on standard error names
-// the font packages; CreateFont then returns null and text draws nothing.
+// Faces are shared by every font of the same description and stay loaded
+// with their glyphs; once 64 are cached, the ones no font uses are dropped
+// before another is loaded. When no face can be loaded at all, one message
+// on standard error names the font packages and none is tried again;
+// CreateFont then returns null and text draws nothing.
 //
-// Depends on: fontface.h, FreeType, FindFaceFile. Does not: draw (text.cpp).
+// Depends on: fontface.h, FreeType, FindFaceFile (fontmatch_*.cpp). Does
+// not: draw (text.cpp).
 #include "fontface.h"
 
 #include <ft2build.h>
