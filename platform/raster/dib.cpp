@@ -30,9 +30,7 @@ namespace plat {
 namespace raster {
 namespace {
 
-bool SupportedDepth(int bpp) {
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-}
+bool SupportedDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
 struct Channel {
     std::uint32_t mask = 0, max = 0;
@@ -51,9 +49,13 @@ struct Channel {
 
 void DefaultMasks(int bpp, std::uint32_t m[3]) {
     if (bpp == 16) {
-        m[0] = 0x7C00; m[1] = 0x03E0; m[2] = 0x001F;
+        m[0] = 0x7C00;
+        m[1] = 0x03E0;
+        m[2] = 0x001F;
     } else {
-        m[0] = 0xFF0000; m[1] = 0x00FF00; m[2] = 0x0000FF;
+        m[0] = 0xFF0000;
+        m[1] = 0x00FF00;
+        m[2] = 0x0000FF;
     }
 }
 
@@ -70,7 +72,8 @@ std::vector<std::uint32_t> FixedPalette(int bpp) {
     std::vector<std::uint32_t> p;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) p.push_back(std::uint32_t(r * 51) << 16 | std::uint32_t(g * 51) << 8 | std::uint32_t(b * 51));
+            for (int b = 0; b < 6; ++b)
+                p.push_back(std::uint32_t(r * 51) << 16 | std::uint32_t(g * 51) << 8 | std::uint32_t(b * 51));
     for (int i = 1; i <= 40; ++i) {
         std::uint32_t v = std::uint32_t(i * 255 / 41);
         p.push_back(v << 16 | v << 8 | v);
@@ -164,11 +167,9 @@ std::vector<std::uint8_t> BmpFileBytes(const BitmapInfo& info, std::size_t colou
                          static_cast<const std::uint8_t*>(pixels), size);
 }
 
-Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, const void* bits,
-                        std::size_t bitsSize) {
+Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, const void* bits, std::size_t bitsSize) {
     const BitmapInfoHeader& h = info.header;
-    if (!bits || h.width <= 0 || h.height == 0 || h.height == INT32_MIN || h.planes != 1 ||
-        !SupportedDepth(h.bitCount))
+    if (!bits || h.width <= 0 || h.height == 0 || h.height == INT32_MIN || h.planes != 1 || !SupportedDepth(h.bitCount))
         return nullptr;
     bmp::Layout l;
     l.width = h.width;
@@ -180,10 +181,8 @@ Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, co
                      (h.compression == bmp::CompressionRle4 && h.bitCount == 4);
     if (h.compression == bmp::CompressionBitFields && (h.bitCount == 16 || h.bitCount == 32))
         std::memcpy(l.masks, info.masks, sizeof l.masks);
-    else if (h.compression == bmp::CompressionNone || (rle && !l.topDown))
-        DefaultMasks(h.bitCount, l.masks);
-    else
-        return nullptr;
+    else if (h.compression == bmp::CompressionNone || (rle && !l.topDown)) DefaultMasks(h.bitCount, l.masks);
+    else return nullptr;
     if (h.bitCount <= 8) {
         std::size_t n = std::min<std::size_t>(colourCount, 256);
         if (h.clrUsed) n = std::min<std::size_t>(n, h.clrUsed);
@@ -223,7 +222,9 @@ void ChooseMasks(const BitmapInfoHeader& h, std::uint32_t masks[3]) {
         DefaultMasks(h.bitCount, masks);
     } else if (!masks[0] && !masks[1] && !masks[2]) {
         if (h.bitCount == 16) {
-            masks[0] = 0xF800; masks[1] = 0x07E0; masks[2] = 0x001F;
+            masks[0] = 0xF800;
+            masks[1] = 0x07E0;
+            masks[2] = 0x001F;
         } else {
             DefaultMasks(32, masks);
         }
@@ -288,7 +289,9 @@ private:
         auto it = nearest_.find(p);
         return it != nearest_.end() ? it->second : (nearest_[p] = Nearest(pal_, p));
     }
-    std::uint32_t Fields(std::uint32_t p) const { return r_.Put(p >> 16 & 255) | g_.Put(p >> 8 & 255) | b_.Put(p & 255); }
+    std::uint32_t Fields(std::uint32_t p) const {
+        return r_.Put(p >> 16 & 255) | g_.Put(p >> 8 & 255) | b_.Put(p & 255);
+    }
 
     int bpp_;
     const std::vector<std::uint32_t>& pal_;
