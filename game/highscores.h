@@ -23,7 +23,7 @@ struct HighScoreEntry {
     std::uint32_t score;
 };
 
-constexpr int HighScoreEntries = 10;  // entries kept in the table and the file
+constexpr int HighScoreEntries = 10;                  // entries kept in the table and the file
 constexpr int HighScoreSlots = HighScoreEntries + 1;  // plus the spare slot
 constexpr std::uint32_t HighScoreCeiling = 99999999;  // highest score read back
 

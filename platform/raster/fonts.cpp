@@ -78,7 +78,7 @@ struct StyleWord {
     bool bold, italic;
 };
 constexpr StyleWord StyleWords[] = {
-    {"Bold", true, false}, {"Italic", false, true}, {"Oblique", false, true},
+    {"Bold", true, false},     {"Italic", false, true},  {"Oblique", false, true},
     {"Regular", false, false}, {"Normal", false, false},
 };
 
@@ -90,8 +90,8 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, FaceFile& ou
     auto it = answers.find(key);
     if (it == answers.end()) {
         FaceFile m;
-        it = answers.emplace(key, FindFaceFile(family, bold, italic, m) ? std::optional<FaceFile>(m)
-                                                                       : std::nullopt).first;
+        it = answers.emplace(key, FindFaceFile(family, bold, italic, m) ? std::optional<FaceFile>(m) : std::nullopt)
+                 .first;
     }
     if (!it->second) return false;
     out = *it->second;
@@ -106,10 +106,8 @@ struct StockFontChoice {
     int weight;
 };
 constexpr StockFontChoice StockFonts[] = {
-    {StockFont::OemFixed, "DejaVu Sans Mono", 12, 400},
-    {StockFont::AnsiFixed, "Liberation Mono", 13, 400},
-    {StockFont::AnsiVariable, "Liberation Sans", 13, 400},
-    {StockFont::System, "Liberation Sans", 16, 700},
+    {StockFont::OemFixed, "DejaVu Sans Mono", 12, 400},    {StockFont::AnsiFixed, "Liberation Mono", 13, 400},
+    {StockFont::AnsiVariable, "Liberation Sans", 13, 400}, {StockFont::System, "Liberation Sans", 16, 700},
     {StockFont::SystemFixed, "Liberation Mono", 16, 400},
 };
 
@@ -181,10 +179,8 @@ void SizeFace(FontFace& f, const LogFont& lf) {
         desc = upem * 0.2;
     }
     long ppem;
-    if (lf.height < 0)
-        ppem = -long(lf.height);
-    else
-        ppem = std::lround((lf.height > 0 ? lf.height : DefaultCellHeight) * upem / (asc + desc));
+    if (lf.height < 0) ppem = -long(lf.height);
+    else ppem = std::lround((lf.height > 0 ? lf.height : DefaultCellHeight) * upem / (asc + desc));
     ppem = std::clamp(ppem, 1L, long(MaxPixelSize));
     FT_Set_Pixel_Sizes(face, FT_UInt(ppem), FT_UInt(ppem));
     const double scale = ppem / upem;
@@ -216,8 +212,8 @@ void SizeFace(FontFace& f, const LogFont& lf) {
     // Bars: the font's own underline and strike-out lines, at least a pixel.
     f.barHeight = std::max(1, int(std::lround(face->underline_thickness * scale)));
     f.underlineTop = f.ascent + std::max(1, int(std::lround(-face->underline_position * scale)) - f.barHeight / 2);
-    double strike = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                                                 : upem * 0.26;
+    double strike =
+        os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
     f.strikeTop = f.ascent - int(std::lround(strike * scale)) - f.barHeight / 2;
     f.underline = lf.underline != 0;
     f.strikeOut = lf.strikeOut != 0;
@@ -248,8 +244,8 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const Lo
     FT_Library lib = Library();
     if (!lib) return nullptr;
     bool synthBold = r.bold && !m.bold, synthItalic = r.italic && !m.italic;
-    FaceKey key{m.file, m.index, lf.height, lf.width, lf.escapement % 3600, synthBold, synthItalic,
-                lf.underline != 0, lf.strikeOut != 0};
+    FaceKey key{m.file,    m.index,     lf.height,         lf.width,         lf.escapement % 3600,
+                synthBold, synthItalic, lf.underline != 0, lf.strikeOut != 0};
     auto& cache = FaceCache();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -270,8 +266,7 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const Lo
     f->italic = r.italic;
     SizeFace(*f, lf);
     if (cache.size() >= 64) {
-        for (auto e = cache.begin(); e != cache.end();)
-            e = e->second.use_count() == 1 ? cache.erase(e) : std::next(e);
+        for (auto e = cache.begin(); e != cache.end();) e = e->second.use_count() == 1 ? cache.erase(e) : std::next(e);
     }
     cache[key] = f;
     return f;
