@@ -4,10 +4,14 @@
 // Holds: HighScoreEntry, HighScoreTable (ten entries and one spare slot),
 // HighScoreCount; the file operations (highscore_file.cpp) and the ranking,
 // name entry and display (highscore_table.cpp).
-// Depends on: the C++ standard library for the file; qrv.h, the pictures of
-// screens.h and the game's Score (rules.h) for the screens.
+// Depends on: qrv.h's data-file services (a read, and an update under a lock
+// shared with other copies), its error box and exit for the file; qrv.h, the
+// pictures of screens.h and the game's Score (rules.h) for the screens.
+// The file is written at start-up and after each game or restart; at exit
+// only when a write found it locked, to get that write's entries in.
 // Does not: keep the file open between operations, or read it again after
-// start-up except to merge another copy's entries when it writes.
+// start-up except to count its entries after a game over and to merge
+// another copy's entries when it writes.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +23,7 @@ struct HighScoreEntry {
     std::uint32_t score;
 };
 
-constexpr int HighScoreEntries = 10;  // entries kept in the table and the file
+constexpr int HighScoreEntries = 10;                  // entries kept in the table and the file
 constexpr int HighScoreSlots = HighScoreEntries + 1;  // plus the spare slot
 constexpr std::uint32_t HighScoreCeiling = 99999999;  // highest score read back
 

@@ -39,13 +39,13 @@ struct Pen {
 
 struct Brush {
     enum Kind { Solid, Hatch, Pattern, Null } kind = Solid;
-    Colour colour = 0;              // solid and hatch
-    int hatch = 0;                  // hatch style
+    Colour colour = 0;               // solid and hatch
+    int hatch = 0;                   // hatch style
     std::uint32_t pattern[64] = {};  // pattern: 8 x 8 device pixels 0x00RRGGBB, row by row
     bool stock = false;
 };
 
-struct FontFace;  // text.cpp: the FreeType face and glyph cache
+struct FontFace;  // raster/fontface.h: the FreeType face, its metrics and glyph cache (loaded by fonts.cpp)
 struct Font {
     LogFont lf;
     bool stock = false;
@@ -86,9 +86,9 @@ struct Dc {
     Brush* brush = nullptr;
     Font* font = nullptr;
     bool hasClip = false;
-    Rect clip;                 // the clip rectangle, when hasClip
-    bool inPaint = false;      // WindowDc between BeginPaint and EndPaint
-    Rect paintClip;            // the update rectangle while inPaint
+    Rect clip;             // the clip rectangle, when hasClip
+    bool inPaint = false;  // WindowDc between BeginPaint and EndPaint
+    Rect paintClip;        // the update rectangle while inPaint
     Point pos;
     int rop2 = Rop2CopyPen;
     int bkMode = BkOpaque;
@@ -115,7 +115,6 @@ DrawTarget TargetOf(Dc* dc);
 // rectangle here (the core passes it on to the backend for presentation).
 void NoteSurfaceWrite(Dc* dc, const Rect& r);
 
-
 struct WindowClassData {
     WindowClass wc;
     std::string name;
@@ -126,16 +125,16 @@ struct Window {
     std::string title;
     std::uint32_t style = 0;
     Instance* instance = nullptr;
-    Menu* menu = nullptr;        // the class menu, loaded at creation (owned)
+    Menu* menu = nullptr;  // the class menu, loaded at creation (owned)
     int outerWidth = 0, outerHeight = 0;
     int normalWidth = 0, normalHeight = 0;  // client size when not minimised
     int clientWidth = 0, clientHeight = 0;  // 0 x 0 while minimised
     bool visible = false, minimized = false, destroyed = false;
-    Bitmap surface;              // the window's pixels, normalWidth x normalHeight
+    Bitmap surface;  // the window's pixels, normalWidth x normalHeight
     bool hasUpdate = false, updateErase = false;
-    Rect update;                 // the update region's bounding rectangle
+    Rect update;  // the update region's bounding rectangle
     Dc* ownDc = nullptr;
-    bool destroying = false;     // between DestroyWindow's start and its MsgDestroy's end
+    bool destroying = false;  // between DestroyWindow's start and its MsgDestroy's end
 };
 
 }  // namespace plat

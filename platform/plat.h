@@ -9,8 +9,14 @@
 // the compiled-in resource table and the kernel services (tick count, sleep,
 // calendar time, the C runtime's random generator, exit).
 //
-// Depends on: the C++ standard library only (the implementation uses SDL2,
-// FreeType and fontconfig; nothing of them shows here).
+// Depends on: the C++ standard library only; nothing of what the
+// implementation uses shows here. It runs on one of several backends, chosen
+// by PLAT_BACKEND: sdl (SDL2, the desktop's default), web (the WebAssembly
+// build's) or headless (no screen, input from a script). Menus, the message
+// box and the dialogs are drawn by the layer's own widgets (ui/) on the
+// frames a backend shows, or brought by the backend (headless answers them
+// from its script). Text is FreeType's, its faces found through fontconfig
+// on the desktop and in a fixed table in the WebAssembly build.
 // Does not: draw anything by itself, own any game or package state.
 //
 // Names and numbers are our own. Where the package depends on a number

@@ -30,9 +30,7 @@ namespace plat {
 namespace raster {
 namespace {
 
-bool SupportedDepth(int bpp) {
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-}
+bool SupportedDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
 struct Channel {
     std::uint32_t mask = 0, max = 0;
@@ -51,9 +49,13 @@ struct Channel {
 
 void DefaultMasks(int bpp, std::uint32_t m[3]) {
     if (bpp == 16) {
-        m[0] = 0x7C00; m[1] = 0x03E0; m[2] = 0x001F;
+        m[0] = 0x7C00;
+        m[1] = 0x03E0;
+        m[2] = 0x001F;
     } else {
-        m[0] = 0xFF0000; m[1] = 0x00FF00; m[2] = 0x0000FF;
+        m[0] = 0xFF0000;
+        m[1] = 0x00FF00;
+        m[2] = 0x0000FF;
     }
 }
 
@@ -70,7 +72,8 @@ std::vector<std::uint32_t> FixedPalette(int bpp) {
     std::vector<std::uint32_t> p;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) p.push_back(std::uint32_t(r * 51) << 16 | std::uint32_t(g * 51) << 8 | std::uint32_t(b * 51));
+            for (int b = 0; b < 6; ++b)
+                p.push_back(std::uint32_t(r * 51) << 16 | std::uint32_t(g * 51) << 8 | std::uint32_t(b * 51));
     for (int i = 1; i <= 40; ++i) {
         std::uint32_t v = std::uint32_t(i * 255 / 41);
         p.push_back(v << 16 | v << 8 | v);
@@ -164,11 +167,9 @@ std::vector<std::uint8_t> BmpFileBytes(const BitmapInfo& info, std::size_t colou
                          static_cast<const std::uint8_t*>(pixels), size);
 }
 
-Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, const void* bits,
-                        std::size_t bitsSize) {
+Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, const void* bits, std::size_t bitsSize) {
     const BitmapInfoHeader& h = info.header;
-    if (!bits || h.width <= 0 || h.height == 0 || h.height == INT32_MIN || h.planes != 1 ||
-        !SupportedDepth(h.bitCount))
+    if (!bits || h.width <= 0 || h.height == 0 || h.height == INT32_MIN || h.planes != 1 || !SupportedDepth(h.bitCount))
         return nullptr;
     bmp::Layout l;
     l.width = h.width;
@@ -180,10 +181,8 @@ Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, co
                      (h.compression == bmp::CompressionRle4 && h.bitCount == 4);
     if (h.compression == bmp::CompressionBitFields && (h.bitCount == 16 || h.bitCount == 32))
         std::memcpy(l.masks, info.masks, sizeof l.masks);
-    else if (h.compression == bmp::CompressionNone || (rle && !l.topDown))
-        DefaultMasks(h.bitCount, l.masks);
-    else
-        return nullptr;
+    else if (h.compression == bmp::CompressionNone || (rle && !l.topDown)) DefaultMasks(h.bitCount, l.masks);
+    else return nullptr;
     if (h.bitCount <= 8) {
         std::size_t n = std::min<std::size_t>(colourCount, 256);
         if (h.clrUsed) n = std::min<std::size_t>(n, h.clrUsed);
@@ -193,73 +192,80 @@ Bitmap* CreateDibBitmap(Dc*, const BitmapInfo& info, std::size_t colourCount, co
     return DecodeIntoNewBitmap(l, static_cast<const unsigned char*>(bits), bitsSize);
 }
 
-// Scan lines are counted from the bottom of the bitmap: the band read is
-// rows [height - start - lines, height - start), stored bottom-up or
-// top-down as the header asks.
-int GetDibBits(Dc*, Bitmap* bmp, int start, int lines, void* bits, std::size_t bitsSize,
-               BitmapInfo& info) {
-    if (!IsLive(ObjKind::Bitmap, bmp)) return 0;
-    BitmapInfoHeader& h = info.header;
-    if (h.bitCount == 0 && !bits) h.bitCount = 32;
-    const int bpp = h.bitCount;
-    if (!SupportedDepth(bpp)) return 0;
-    if (h.compression == 3 && bpp != 16 && bpp != 32) return 0;
-    const int W = bmp->width, H = bmp->height;
+namespace {
+
+// Completes the header for reading `bmp` back at its depth, which a header
+// with no depth and no bits to fill takes as 32. False, with the header
+// left as it was, when that depth (or bit fields at other than 16 or 32
+// bits) cannot be read back.
+bool DescribeReadBack(const Bitmap& bmp, bool withBits, BitmapInfoHeader& h) {
+    if (h.bitCount == 0 && !withBits) h.bitCount = 32;
+    if (!SupportedDepth(h.bitCount)) return false;
+    if (h.compression == bmp::CompressionBitFields && h.bitCount != 16 && h.bitCount != 32) return false;
     const bool topDown = h.height < 0;
     h.size = 40;
-    h.width = W;
-    h.height = topDown ? -H : H;
+    h.width = bmp.width;
+    h.height = topDown ? -bmp.height : bmp.height;
     h.planes = 1;
-    if (h.compression != 3) {
-        h.compression = 0;
-        DefaultMasks(bpp, info.masks);
-    } else if (!info.masks[0] && !info.masks[1] && !info.masks[2]) {
-        if (bpp == 16) {
-            info.masks[0] = 0xF800; info.masks[1] = 0x07E0; info.masks[2] = 0x001F;
-        } else {
-            DefaultMasks(32, info.masks);
-        }
-    }
-    const i64 stride = i64(bmp::RowBytes(W, bpp));
-    h.sizeImage = std::uint32_t(stride * H);
+    if (h.compression != bmp::CompressionBitFields) h.compression = bmp::CompressionNone;
+    h.sizeImage = std::uint32_t(i64(bmp::RowBytes(bmp.width, h.bitCount)) * bmp.height);
     h.clrUsed = 0;
     h.clrImportant = 0;
-    std::vector<std::uint32_t> pal;
-    if (bpp <= 8) {
-        pal = PaletteFor(*bmp, bpp);
-        for (std::size_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i < pal.size() ? pal[i] : 0;
-            info.colours[i] = {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0};
+    return true;
+}
+
+// The masks the pixels are written with: the default ones without bit
+// fields; with them, the caller's, or 5-6-5 at 16 bits and 8-8-8 at 32 when
+// it gave none.
+void ChooseMasks(const BitmapInfoHeader& h, std::uint32_t masks[3]) {
+    if (h.compression != bmp::CompressionBitFields) {
+        DefaultMasks(h.bitCount, masks);
+    } else if (!masks[0] && !masks[1] && !masks[2]) {
+        if (h.bitCount == 16) {
+            masks[0] = 0xF800;
+            masks[1] = 0x07E0;
+            masks[2] = 0x001F;
+        } else {
+            DefaultMasks(32, masks);
         }
     }
-    if (!bits) return H;
-    if (start < 0 || start >= H || lines <= 0) return 0;
-    i64 n = std::min<i64>(lines, H - start);
-    n = std::min<i64>(n, i64(bitsSize / std::size_t(stride)));
-    if (n <= 0) return 0;
+}
 
-    Channel r(info.masks[0]), g(info.masks[1]), b(info.masks[2]);
-    std::unordered_map<std::uint32_t, int> nearest;
-    auto* out = static_cast<unsigned char*>(bits);
-    for (i64 j = 0; j < n; ++j) {
-        i64 row = topDown ? H - start - n + j : H - 1 - start - j;
-        const std::uint32_t* s = bmp->Row(int(row));
-        unsigned char* d = out + std::size_t(j * stride);
-        std::memset(d, 0, std::size_t(stride));
-        for (int x = 0; x < W; ++x) {
+// At 8 bits or fewer, the table the pixels index (PaletteFor), written to
+// all 256 entries of `colours` (black past its end); empty above 8 bits.
+std::vector<std::uint32_t> FillColourTable(const Bitmap& bmp, int bpp, RgbQuad (&colours)[256]) {
+    if (bpp > 8) return {};
+    std::vector<std::uint32_t> pal = PaletteFor(bmp, bpp);
+    for (std::size_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i < pal.size() ? pal[i] : 0;
+        colours[i] = {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0};
+    }
+    return pal;
+}
+
+// Device pixels to one depth, a row at a time: indices into the table at 8
+// bits or fewer (each colour's nearest entry found once), the masks' fields
+// at 16 and 32, the bytes blue, green, red at 24.
+class RowEncoder {
+public:
+    RowEncoder(int bpp, const std::vector<std::uint32_t>& pal, const std::uint32_t masks[3])
+        : bpp_(bpp), pal_(pal), r_(masks[0]), g_(masks[1]), b_(masks[2]) {}
+
+    // The `width` pixels of `s` into the `stride` bytes of `d`, padding zero.
+    void Encode(const std::uint32_t* s, int width, unsigned char* d, std::size_t stride) {
+        std::memset(d, 0, stride);
+        for (int x = 0; x < width; ++x) {
             std::uint32_t p = s[x] & 0xFFFFFFu;
-            switch (bpp) {
+            switch (bpp_) {
             case 1:
             case 4:
             case 8: {
-                auto it = nearest.find(p);
-                int index = it != nearest.end() ? it->second : (nearest[p] = Nearest(pal, p));
-                int bitPos = x * bpp;
-                d[bitPos >> 3] |= std::uint8_t(index << (8 - bpp - (bitPos & 7)));
+                int bitPos = x * bpp_;
+                d[bitPos >> 3] |= std::uint8_t(Index(p) << (8 - bpp_ - (bitPos & 7)));
                 break;
             }
             case 16: {
-                std::uint32_t v = r.Put(p >> 16 & 255) | g.Put(p >> 8 & 255) | b.Put(p & 255);
+                std::uint32_t v = Fields(p);
                 d[2 * x] = std::uint8_t(v);
                 d[2 * x + 1] = std::uint8_t(v >> 8);
                 break;
@@ -270,12 +276,55 @@ int GetDibBits(Dc*, Bitmap* bmp, int start, int lines, void* bits, std::size_t b
                 d[3 * x + 2] = std::uint8_t(p >> 16);
                 break;
             case 32: {
-                std::uint32_t v = r.Put(p >> 16 & 255) | g.Put(p >> 8 & 255) | b.Put(p & 255);
+                std::uint32_t v = Fields(p);
                 std::memcpy(d + 4 * x, &v, 4);
                 break;
             }
             }
         }
+    }
+
+private:
+    int Index(std::uint32_t p) {
+        auto it = nearest_.find(p);
+        return it != nearest_.end() ? it->second : (nearest_[p] = Nearest(pal_, p));
+    }
+    std::uint32_t Fields(std::uint32_t p) const {
+        return r_.Put(p >> 16 & 255) | g_.Put(p >> 8 & 255) | b_.Put(p & 255);
+    }
+
+    int bpp_;
+    const std::vector<std::uint32_t>& pal_;
+    Channel r_, g_, b_;
+    std::unordered_map<std::uint32_t, int> nearest_;
+};
+
+}  // namespace
+
+// Scan lines are counted from the bottom of the bitmap: the band read is
+// rows [height - start - lines, height - start), stored bottom-up or
+// top-down as the header asks, as many of them as bitsSize holds.
+int GetDibBits(Dc*, Bitmap* bmp, int start, int lines, void* bits, std::size_t bitsSize, BitmapInfo& info) {
+    if (!IsLive(ObjKind::Bitmap, bmp)) return 0;
+    BitmapInfoHeader& h = info.header;
+    const bool topDown = h.height < 0;
+    if (!DescribeReadBack(*bmp, bits != nullptr, h)) return 0;
+    const int bpp = h.bitCount;
+    ChooseMasks(h, info.masks);
+    const std::vector<std::uint32_t> pal = FillColourTable(*bmp, bpp, info.colours);
+    const int H = bmp->height;
+    if (!bits) return H;
+
+    if (start < 0 || start >= H || lines <= 0) return 0;
+    const i64 stride = i64(bmp::RowBytes(bmp->width, bpp));
+    i64 n = std::min<i64>(lines, H - start);
+    n = std::min<i64>(n, i64(bitsSize / std::size_t(stride)));
+    if (n <= 0) return 0;
+    RowEncoder encoder(bpp, pal, info.masks);
+    auto* out = static_cast<unsigned char*>(bits);
+    for (i64 j = 0; j < n; ++j) {
+        i64 row = topDown ? H - start - n + j : H - 1 - start - j;
+        encoder.Encode(bmp->Row(int(row)), bmp->width, out + std::size_t(j * stride), std::size_t(stride));
     }
     return int(n);
 }

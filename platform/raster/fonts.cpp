@@ -1,29 +1,34 @@
-// fonts.cpp - logical fonts: matching a description to an installed face
-// through fontconfig, loading it with FreeType at the asked size and angle,
-// the glyph cache, and the stock fonts.
+// fonts.cpp - logical fonts: matching a description to a face file, loading
+// the face with FreeType at the asked size and angle, rendering and caching
+// its glyphs, and the stock fonts.
 //
 // A face name is a family followed by style words ("Arial Bold", "Courier
 // New Bold Italic"); the words Bold, Italic, Oblique, Regular and Normal at
 // its end are styles, the rest is the family. Arial, Times New Roman and
-// Courier New are asked for as their metric-compatible Liberation families;
-// fontconfig picks the installed face nearest to family, weight and slant.
-// When the face found is not bold or italic where the description asks for
-// it, the outlines are emboldened or slanted. A negative height is the
-// character (em) height in pixels, a positive one the cell height (ascent
-// plus descent), 0 a cell of 16. A width other than 0 scales the glyphs
-// horizontally to that average character width. The escapement turns the
-// glyphs (counter-clockwise, tenths of degrees). Underline and strike-out
-// add the face's own bars.
+// Courier New are asked for as their metric-compatible Liberation families,
+// an empty name as Liberation Sans. FindFaceFile gives the file of the face
+// nearest to family, weight and slant (fontconfig on the desktop, the fixed
+// table in the WebAssembly build); when there is none or it cannot be
+// loaded, Liberation Sans and then DejaVu Sans are tried. When the face found is not
+// bold or italic where the description asks for it, the outlines are
+// emboldened or slanted. A negative height is the character (em) height in
+// pixels, a positive one the cell height (ascent plus descent), 0 a cell of
+// 16. A positive width scales the glyphs horizontally to that average
+// character width. The escapement turns the glyphs (counter-clockwise,
+// tenths of degrees). Underline and strike-out add the face's own bars.
 //
-// Which file holds a family in a style is asked of FindFaceFile (fontconfig
-// on the desktop, a fixed table where there is none).
+// Characters are Windows-1252 bytes (0x80..0x9F as their Unicode
+// characters, the rest as Latin-1); a face with only a symbol map takes
+// them at 0xF000 + byte. A glyph is rendered the first time it is asked for.
 //
-// Faces are shared by every font of the same description and stay loaded,
-// with their rendered glyphs, for the rest of the run (up to 64 unused ones).
-// When no face can be loaded at all, one message on standard error names
-// the font packages; CreateFont then returns null and text draws nothing.
+// Faces are shared by every font of the same description and stay loaded
+// with their glyphs; once 64 are cached, the ones no font uses are dropped
+// before another is loaded. When no face can be loaded at all, one message
+// on standard error names the font packages and none is tried again;
+// CreateFont then returns null and text draws nothing.
 //
-// Depends on: fontface.h, FreeType, FindFaceFile. Does not: draw (text.cpp).
+// Depends on: fontface.h, FreeType, FindFaceFile (fontmatch_*.cpp). Does
+// not: draw (text.cpp).
 #include "fontface.h"
 
 #include <ft2build.h>
@@ -73,7 +78,7 @@ struct StyleWord {
     bool bold, italic;
 };
 constexpr StyleWord StyleWords[] = {
-    {"Bold", true, false}, {"Italic", false, true}, {"Oblique", false, true},
+    {"Bold", true, false},     {"Italic", false, true},  {"Oblique", false, true},
     {"Regular", false, false}, {"Normal", false, false},
 };
 
@@ -85,8 +90,8 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, FaceFile& ou
     auto it = answers.find(key);
     if (it == answers.end()) {
         FaceFile m;
-        it = answers.emplace(key, FindFaceFile(family, bold, italic, m) ? std::optional<FaceFile>(m)
-                                                                       : std::nullopt).first;
+        it = answers.emplace(key, FindFaceFile(family, bold, italic, m) ? std::optional<FaceFile>(m) : std::nullopt)
+                 .first;
     }
     if (!it->second) return false;
     out = *it->second;
@@ -101,10 +106,8 @@ struct StockFontChoice {
     int weight;
 };
 constexpr StockFontChoice StockFonts[] = {
-    {StockFont::OemFixed, "DejaVu Sans Mono", 12, 400},
-    {StockFont::AnsiFixed, "Liberation Mono", 13, 400},
-    {StockFont::AnsiVariable, "Liberation Sans", 13, 400},
-    {StockFont::System, "Liberation Sans", 16, 700},
+    {StockFont::OemFixed, "DejaVu Sans Mono", 12, 400},    {StockFont::AnsiFixed, "Liberation Mono", 13, 400},
+    {StockFont::AnsiVariable, "Liberation Sans", 13, 400}, {StockFont::System, "Liberation Sans", 16, 700},
     {StockFont::SystemFixed, "Liberation Mono", 16, 400},
 };
 
@@ -176,10 +179,8 @@ void SizeFace(FontFace& f, const LogFont& lf) {
         desc = upem * 0.2;
     }
     long ppem;
-    if (lf.height < 0)
-        ppem = -long(lf.height);
-    else
-        ppem = std::lround((lf.height > 0 ? lf.height : DefaultCellHeight) * upem / (asc + desc));
+    if (lf.height < 0) ppem = -long(lf.height);
+    else ppem = std::lround((lf.height > 0 ? lf.height : DefaultCellHeight) * upem / (asc + desc));
     ppem = std::clamp(ppem, 1L, long(MaxPixelSize));
     FT_Set_Pixel_Sizes(face, FT_UInt(ppem), FT_UInt(ppem));
     const double scale = ppem / upem;
@@ -211,8 +212,8 @@ void SizeFace(FontFace& f, const LogFont& lf) {
     // Bars: the font's own underline and strike-out lines, at least a pixel.
     f.barHeight = std::max(1, int(std::lround(face->underline_thickness * scale)));
     f.underlineTop = f.ascent + std::max(1, int(std::lround(-face->underline_position * scale)) - f.barHeight / 2);
-    double strike = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                                                 : upem * 0.26;
+    double strike =
+        os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : upem * 0.26;
     f.strikeTop = f.ascent - int(std::lround(strike * scale)) - f.barHeight / 2;
     f.underline = lf.underline != 0;
     f.strikeOut = lf.strikeOut != 0;
@@ -243,8 +244,8 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const Lo
     FT_Library lib = Library();
     if (!lib) return nullptr;
     bool synthBold = r.bold && !m.bold, synthItalic = r.italic && !m.italic;
-    FaceKey key{m.file, m.index, lf.height, lf.width, lf.escapement % 3600, synthBold, synthItalic,
-                lf.underline != 0, lf.strikeOut != 0};
+    FaceKey key{m.file,    m.index,     lf.height,         lf.width,         lf.escapement % 3600,
+                synthBold, synthItalic, lf.underline != 0, lf.strikeOut != 0};
     auto& cache = FaceCache();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -265,8 +266,7 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const Lo
     f->italic = r.italic;
     SizeFace(*f, lf);
     if (cache.size() >= 64) {
-        for (auto e = cache.begin(); e != cache.end();)
-            e = e->second.use_count() == 1 ? cache.erase(e) : std::next(e);
+        for (auto e = cache.begin(); e != cache.end();) e = e->second.use_count() == 1 ? cache.erase(e) : std::next(e);
     }
     cache[key] = f;
     return f;
