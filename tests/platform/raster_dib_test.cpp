@@ -112,6 +112,69 @@ TEST(RasterDib, OneBitPicksTheNearestOfItsTwoColours) {
     DeleteDc(dc);
 }
 
+TEST(RasterDib, BitFieldsAreReadBackWithTheirMasks) {
+    Dc* dc = CreateCompatibleDc(nullptr);
+    Bitmap* pic = PicBitmap(dc);  // the top row: black white red green blue
+    struct Case {
+        const char* name;
+        int bpp;
+        std::uint32_t masks[3];  // given; zero: the default ones
+        std::uint32_t expect[3];  // the masks afterwards
+    } cases[] = {
+        {"16 default 5-6-5", 16, {0, 0, 0}, {0xF800, 0x07E0, 0x001F}},
+        {"16 given 5-5-5", 16, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}},
+        {"32 default", 32, {0, 0, 0}, {0xFF0000, 0x00FF00, 0x0000FF}},
+        {"32 given, blue first", 32, {0x0000FF, 0x00FF00, 0xFF0000}, {0x0000FF, 0x00FF00, 0xFF0000}},
+    };
+    for (const Case& c : cases) {
+        BitmapInfo info;
+        info.header.width = 5;
+        info.header.height = -3;  // top-down: the first row stored is the top one
+        info.header.bitCount = std::uint16_t(c.bpp);
+        info.header.compression = 3;
+        std::memcpy(info.masks, c.masks, sizeof info.masks);
+        std::vector<unsigned char> bits(64, 0xAB);
+        ASSERT_EQ(GetDibBits(dc, pic, 0, 3, bits.data(), bits.size(), info), 3) << c.name;
+        EXPECT_EQ(info.header.compression, 3u) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(info.masks[k], c.expect[k]) << c.name;
+        auto pixel = [&](int x) {
+            std::uint32_t v = 0;
+            for (int b = 0; b < c.bpp / 8; ++b) v |= std::uint32_t(bits[std::size_t(x * c.bpp / 8 + b)]) << (8 * b);
+            return v;
+        };
+        EXPECT_EQ(pixel(0), 0u) << c.name << ": black";
+        EXPECT_EQ(pixel(1), c.expect[0] | c.expect[1] | c.expect[2]) << c.name << ": white";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(pixel(2 + k), c.expect[k]) << c.name << ": primary " << k;
+    }
+    // Bit fields at 24 bits are no format: refused, the header left as it was.
+    BitmapInfo bad;
+    bad.header.width = 7;
+    bad.header.height = 3;
+    bad.header.bitCount = 24;
+    bad.header.compression = 3;
+    unsigned char bits[64] = {};
+    EXPECT_EQ(GetDibBits(dc, pic, 0, 3, bits, sizeof bits, bad), 0);
+    EXPECT_EQ(bad.header.width, 7);
+    DeleteBitmap(pic);
+    DeleteDc(dc);
+}
+
+TEST(RasterDib, ABufferShorterThanTheBandGetsTheRowsItHoldsAndNoMore) {
+    Dc* dc = CreateCompatibleDc(nullptr);
+    Bitmap* pic = PicBitmap(dc);
+    BitmapInfo info;
+    info.header.width = 5;
+    info.header.height = 3;
+    info.header.bitCount = 24;  // rows of 16 bytes: 15 and one of padding
+    std::vector<unsigned char> bits(40, 0xAB);
+    // Room for two rows and a half: two are written, the rest is untouched.
+    EXPECT_EQ(GetDibBits(dc, pic, 0, 3, bits.data(), 40, info), 2);
+    for (std::size_t i = 32; i < bits.size(); ++i) EXPECT_EQ(bits[i], 0xAB) << i;
+    EXPECT_EQ(GetDibBits(dc, pic, 0, 3, bits.data(), 15, info), 0);  // not one whole row
+    DeleteBitmap(pic);
+    DeleteDc(dc);
+}
+
 TEST(RasterDib, FromEachFormat) {
     Dc* dc = CreateCompatibleDc(nullptr);
     struct Case {
