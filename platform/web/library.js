@@ -3,8 +3,8 @@
 // into a queue the backend takes them from (touch.js and gamepad.js add
 // theirs), the waits that yield to the browser, WebAudio
 // playback of the program's waves, the page title and the mouse cursor, the
-// browser's file picker and downloads. The page itself (page.html.in,
-// page.js) holds the canvas and calls nothing here.
+// browser's file picker and downloads. The page itself (site/page.html.in,
+// site/page.js) holds the canvas and calls nothing here.
 //
 // Also the storage of the program's files in a page and the locks of its
 // data files in both places a WebAssembly build runs (PlatStore; files.cpp
