@@ -26,9 +26,9 @@
 #
 # The installed package sets QRV_WEB_SHARE (the folder of its web files); the
 # tree's own build sets the variables below itself.
-#   QRV_WEB_GLUE_DIR    library.js, store.js, touch.js, gamepad.js, faces.js,
-#                       clock.js, asyncify-remove.txt, pre.js: what is linked
-#                       into the program
+#   QRV_WEB_GLUE_DIR    event_kinds.js, library.js, store.js, touch.js,
+#                       gamepad.js, faces.js, clock.js, asyncify-remove.txt,
+#                       pre.js: what is linked into the program
 #   QRV_WEB_SITE_DIR    page.html.in and locate.js, of the page around it
 #   QRV_WEB_FONTS_JS    the loader of the packed fonts
 #   QRV_WEB_FONTS_TARGET the target that makes them, if they are built here
@@ -57,6 +57,7 @@ set(QRV_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
   -lnodefs.js
+  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/event_kinds.js"
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/store.js"
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/touch.js"
   "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/gamepad.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/faces.js"
@@ -141,6 +142,6 @@ function(qrv_add_web_program target)
   set(site ${QRV_WEB_SITE_DIR})
   set_target_properties(${target} PROPERTIES
     SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir}
-    LINK_DEPENDS "${glue}/library.js;${glue}/store.js;${glue}/touch.js;${glue}/gamepad.js;${glue}/faces.js;${glue}/clock.js;${glue}/asyncify-remove.txt;${site}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
+    LINK_DEPENDS "${glue}/event_kinds.js;${glue}/library.js;${glue}/store.js;${glue}/touch.js;${glue}/gamepad.js;${glue}/faces.js;${glue}/clock.js;${glue}/asyncify-remove.txt;${site}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
   configure_file(${site}/page.html.in ${dir}/${PAGE_FILE}.html @ONLY)
 endfunction()

@@ -173,8 +173,8 @@ endif()
 
 # The web install of the package (cmake --install of this tree): the
 # libraries, headers and CMake package with the web function and its files.
-set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/library.js ${QRV_WEB_GLUE_DIR}/store.js
-    ${QRV_WEB_GLUE_DIR}/touch.js ${QRV_WEB_GLUE_DIR}/gamepad.js
+set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/event_kinds.js ${QRV_WEB_GLUE_DIR}/library.js
+    ${QRV_WEB_GLUE_DIR}/store.js ${QRV_WEB_GLUE_DIR}/touch.js ${QRV_WEB_GLUE_DIR}/gamepad.js
     ${QRV_WEB_GLUE_DIR}/faces.js ${QRV_WEB_GLUE_DIR}/clock.js ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
     ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_SITE_DIR}/locate.js ${QRV_WEB_SITE_DIR}/page.html.in)
 set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data

@@ -1,7 +1,7 @@
 // library.js - the browser side of the web backend, linked into the program
 // by emscripten: the page's canvas and its place, its DOM events gathered
 // into a queue the backend takes them from (touch.js and gamepad.js add
-// theirs), the waits that yield to the browser, WebAudio
+// theirs; the kinds of event are event_kinds.js's), the waits that yield to the browser, WebAudio
 // playback of the program's waves, the page title and the mouse cursor, the
 // browser's file picker and downloads. The page itself (site/page.html.in,
 // site/page.js) holds the canvas and calls nothing here. The storage of the
@@ -12,6 +12,7 @@
 // Does not: decide anything about keys or windows (the C++ backend does).
 
 mergeInto(LibraryManager.library, {
+  $PlatWeb__deps: ['$PlatEventKind'],
   $PlatWeb: {
     canvas: null,
     events: [],        // see listen()
@@ -82,11 +83,10 @@ mergeInto(LibraryManager.library, {
     // right 2, middle 4.
     heldOf: function(b) { return (b & 1) | (b & 4 ? 2 : 0) | (b & 2 ? 4 : 0); },
 
-    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held]:
-    // kinds 1 key down, 2 key up, 3 text (ch: the character), 4 button down,
-    // 5 button up, 6 motion, 7 resize, 8 focus lost.
+    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held],
+    // the kinds of PlatEventKind.
     listen: function() {
-      var q = PlatWeb.events;
+      var q = PlatWeb.events, Kind = PlatEventKind;
       var wake = PlatWeb.wakeUp;
       var key = function(down) {
         return function(e) {
@@ -100,10 +100,10 @@ mergeInto(LibraryManager.library, {
           PlatWeb.startAudio();
           var single = e.key && e.key.length === 1;
           var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
-          if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
+          if (vk) q.push([down ? Kind.KeyDown : Kind.KeyUp, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
           var code = single ? e.key.charCodeAt(0) : 0;
           if (down && code >= 32 && (code < 0xD800 || code > 0xDFFF) && !e.ctrlKey && !e.altKey)
-            q.push([3, 0, code, mods, 0, 0, 0, 0]);
+            q.push([Kind.Text, 0, code, mods, 0, 0, 0, 0]);
           wake();
         };
       };
@@ -116,37 +116,39 @@ mergeInto(LibraryManager.library, {
       var mouse = function(kind) {
         return function(e) {
           var mine = e.pointerId === PlatWeb.pointer;
-          if (kind === 4) {
+          if (kind === Kind.ButtonDown) {
             if (PlatWeb.pointer !== null && !mine && e.pointerType !== 'mouse') return;
             e.preventDefault();  // and no mouse events made up after a touch
             PlatWeb.startAudio();
             if (c.focus && !PlatWeb.typing) c.focus();
             PlatWeb.pointer = e.pointerId;
             if (c.setPointerCapture) { try { c.setPointerCapture(e.pointerId); } catch (err) {} }
-          } else if (kind === 5) {
+          } else if (kind === Kind.ButtonUp) {
             if (!mine) return;
             if (!e.buttons) PlatWeb.pointer = null;
           } else if (!mine && e.pointerType !== 'mouse') {
             return;
           }
           var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
-          if (kind !== 6 && b < 0) return;
-          var held = kind === 5 && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
+          if (kind !== Kind.Motion && b < 0) return;
+          var held = kind === Kind.ButtonUp && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
           var last = q.length ? q[q.length - 1] : null;
-          if (kind === 6 && last && last[0] === 6) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
-          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === 6 ? 0 : b, p[0], p[1], held]);
-          if (PlatWeb.onTap && kind === 4) PlatWeb.onTap();
+          // A motion after one not yet taken moves that one on.
+          var merge = kind === Kind.Motion && last && last[0] === Kind.Motion;
+          if (merge) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
+          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === Kind.Motion ? 0 : b, p[0], p[1], held]);
+          if (PlatWeb.onTap && kind === Kind.ButtonDown) PlatWeb.onTap();
           wake();
         };
       };
       c.style.touchAction = 'none';
-      c.addEventListener('pointerdown', mouse(4));
-      window.addEventListener('pointerup', mouse(5));
-      window.addEventListener('pointercancel', mouse(5));
-      window.addEventListener('pointermove', mouse(6));
+      c.addEventListener('pointerdown', mouse(Kind.ButtonDown));
+      window.addEventListener('pointerup', mouse(Kind.ButtonUp));
+      window.addEventListener('pointercancel', mouse(Kind.ButtonUp));
+      window.addEventListener('pointermove', mouse(Kind.Motion));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', function() { q.push([7, 0, 0, 0, 0, 0, 0, 0]); wake(); });
-      window.addEventListener('blur', function() { q.push([8, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('resize', function() { q.push([Kind.Resize, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('blur', function() { q.push([Kind.Blur, 0, 0, 0, 0, 0, 0, 0]); wake(); });
     },
 
     // Virtual-key codes from the physical key (code), or from the key's
