@@ -158,14 +158,11 @@ mergeInto(LibraryManager.library, {
       if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
       if ((m = /^Digit([0-9])$/.exec(code))) return 48 + +m[1];
       if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 24) return 111 + +m[1];
-      // The keypad's 5 with Num Lock off (key "Clear", which some keyboards
-      // send with no code) is the keypad's 5 either way: it has no other use.
-      if (code === 'Numpad5' || (key === 'Clear' && (!code || code === 'NumpadClear'))) return 101;
-      if ((m = /^Numpad([0-9])$/.exec(code))) {
-        if (numLock) return 96 + +m[1];
-        return [45, 35, 40, 34, 37, 12, 39, 36, 38, 33][+m[1]];
-      }
-      if (code === 'NumpadDecimal') return numLock ? 110 : 46;
+      if ((m = /^Numpad([0-9])$/.exec(code))) return PlatWeb.keypad[+m[1]][numLock ? 0 : 1];
+      if (code === 'NumpadDecimal') return PlatWeb.keypad[10][numLock ? 0 : 1];
+      // The keypad's 5 with Num Lock off, which some keyboards send as the
+      // key "Clear" with no code.
+      if (key === 'Clear' && (!code || code === 'NumpadClear')) return PlatWeb.keypad[5][1];
       var named = PlatWeb.codes[code];
       if (named) return named;
       if (key && key.length === 1) {
@@ -176,6 +173,11 @@ mergeInto(LibraryManager.library, {
       }
       return PlatWeb.keys[key] || 0;
     },
+    // The keypad's digits 0..9 and its decimal point, each [with Num Lock
+    // on, off]: a copy of KeypadKeys in platform/core/keypad.cpp (keypad.h
+    // says why 5 stays 101 with Num Lock off); the two change together.
+    keypad: [[96, 45], [97, 35], [98, 40], [99, 34], [100, 37], [101, 101], [102, 39], [103, 36],
+             [104, 38], [105, 33], [110, 46]],
     codes: {
       Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
       ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
