@@ -109,13 +109,14 @@ add_custom_target(web_fonts ALL DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts
 # installed package are, and the files beside their pages.
 set(QRV_WEB_DIR ${BRIXELFALL_WEB_DIR})
 set(QRV_WEB_GLUE_DIR ${PROJECT_SOURCE_DIR}/platform/web)
+set(QRV_WEB_SITE_DIR ${PROJECT_SOURCE_DIR}/platform/web/site)
 set(QRV_WEB_FONTS_JS ${fonts_js})
 set(QRV_WEB_FONTS_TARGET web_fonts)
 set(QRV_STROKE_FONT ${PROJECT_SOURCE_DIR}/resources/Tavs1.f)
 set(QRV_WEB_PAGE_FILES
-  ${QRV_WEB_GLUE_DIR}/page.js:page.js
-  ${QRV_WEB_GLUE_DIR}/page.css:page.css
-  ${QRV_WEB_GLUE_DIR}/loader.js:loader.js
+  ${QRV_WEB_SITE_DIR}/page.js:page.js
+  ${QRV_WEB_SITE_DIR}/page.css:page.css
+  ${QRV_WEB_SITE_DIR}/loader.js:loader.js
   /usr/share/doc/fonts-liberation2/copyright:LICENSE-Liberation.txt
   /usr/share/doc/fonts-dejavu-core/copyright:LICENSE-DejaVu.txt
   ${freetype_source}/docs/FTL.TXT:LICENSE-FreeType.txt
@@ -140,8 +141,8 @@ if(BRIXELFALL_BUILD_PROGRAMS)
   # The game's manifest and home-screen icons: the game's icon enlarged six
   # and sixteen times.
   add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/manifest.webmanifest
-    COMMAND ${CMAKE_COMMAND} -E copy ${QRV_WEB_GLUE_DIR}/manifest.webmanifest ${BRIXELFALL_WEB_DIR}
-    DEPENDS ${QRV_WEB_GLUE_DIR}/manifest.webmanifest VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E copy ${QRV_WEB_SITE_DIR}/manifest.webmanifest ${BRIXELFALL_WEB_DIR}
+    DEPENDS ${QRV_WEB_SITE_DIR}/manifest.webmanifest VERBATIM)
   list(APPEND copied ${BRIXELFALL_WEB_DIR}/manifest.webmanifest)
   foreach(pair 6:192 16:512)
     string(REPLACE ":" ";" parts ${pair})
@@ -164,7 +165,7 @@ if(BRIXELFALL_BUILD_PROGRAMS)
       manifest.webmanifest favicon.png icon-192.png icon-512.png)
   add_custom_target(web_site ALL
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_DIR}
-            --worker ${QRV_WEB_GLUE_DIR}/sw.js --keep ${kept_offline}
+            --worker ${QRV_WEB_SITE_DIR}/sw.js --keep ${kept_offline}
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_TESTS_DIR}
     COMMENT "Finishing the sites" VERBATIM)
   add_dependencies(web_site web_site_files qrv_web_page web_fonts brixelfall qrvdemo files_probe)
@@ -172,10 +173,10 @@ endif()
 
 # The web install of the package (cmake --install of this tree): the
 # libraries, headers and CMake package with the web function and its files.
-set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/library.js ${QRV_WEB_GLUE_DIR}/touch.js
-    ${QRV_WEB_GLUE_DIR}/gamepad.js ${QRV_WEB_GLUE_DIR}/faces.js ${QRV_WEB_GLUE_DIR}/clock.js
-    ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt ${QRV_WEB_GLUE_DIR}/locate.js
-    ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_GLUE_DIR}/page.html.in)
+set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/event_kinds.js ${QRV_WEB_GLUE_DIR}/library.js
+    ${QRV_WEB_GLUE_DIR}/store.js ${QRV_WEB_GLUE_DIR}/touch.js ${QRV_WEB_GLUE_DIR}/gamepad.js
+    ${QRV_WEB_GLUE_DIR}/faces.js ${QRV_WEB_GLUE_DIR}/clock.js ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
+    ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_SITE_DIR}/locate.js ${QRV_WEB_SITE_DIR}/page.html.in)
 set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data
-    ${QRV_WEB_GLUE_DIR}/site.js:site.js)
+    ${QRV_WEB_SITE_DIR}/site.js:site.js)
 include(${PROJECT_SOURCE_DIR}/cmake/install_qrv.cmake)

@@ -1,12 +1,14 @@
 // keynames.cpp - the layer's names of keys ("a", "f5", "space", "kp+", ...)
 // and of a game controller's buttons ("a", "start", "dpleft", ...): the
 // headless script names its keys and buttons with them, and so does a
-// program's controller map.
+// program's controller map. The keypad's keys are keypad.h's, as on the
+// screens.
 //
-// Depends on: plat::vk, controller.h's PadButton. Does not: know modifiers ("shift+" belongs to the
+// Depends on: plat::vk, keypad.h, controller.h's PadButton. Does not: know modifiers ("shift+" belongs to the
 // script) or any keyboard layout beyond the names.
 #include "controller.h"
 #include "core.h"
+#include "keypad.h"
 
 #include <charconv>
 
@@ -21,14 +23,10 @@ constexpr KeyName KeyNames[] = {
     {"home", vk::Home},       {"end", vk::End},          {"pageup", vk::Prior},
     {"pagedown", vk::Next},   {"insert", vk::Insert},    {"delete", vk::Delete},
     {"kp*", vk::Multiply},    {"kp+", vk::Add},          {"kp-", vk::Subtract},
-    {"kp.", vk::Decimal},     {"kp/", vk::Divide},       {"numlock", vk::NumLock},
+    {"kp/", vk::Divide},      {"numlock", vk::NumLock},
     {"scrolllock", vk::Scroll}, {"shift", vk::Shift},    {"ctrl", vk::Control},
     {"alt", vk::Menu},
 };
-// With Num Lock off the keypad's digit keys are navigation keys.
-constexpr int KeypadOff[10] = {vk::Insert, vk::End, vk::Down,  vk::Next, vk::Left,
-                                vk::Clear,  vk::Right, vk::Home, vk::Up,  vk::Prior};
-
 constexpr const char* ButtonNames[PadButtonCount] = {
     "a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder",
     "dpup", "dpdown", "dpleft", "dpright",
@@ -58,11 +56,9 @@ int KeyByName(std::string_view name, bool numLock) {
         auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
         if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 24) return vk::F1 + n - 1;
     }
-    if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9') {
-        int d = name[2] - '0';
-        return numLock ? vk::Numpad0 + d : KeypadOff[d];
-    }
-    if (name == "kp." && !numLock) return vk::Delete;
+    if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9')
+        return KeypadKey(name[2] - '0', numLock);
+    if (name == "kp.") return KeypadKey(KeypadDecimal, numLock);
     for (const auto& k : KeyNames)
         if (name == k.name) return k.vk;
     return -1;

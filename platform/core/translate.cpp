@@ -77,8 +77,8 @@ int CharacterOf(int key) {
         if (s.vk == key) return shift ? s.shifted : s.plain;
     for (const auto& f : FixedKeys)
         if (f.vk == key) return f.ch;
-    // A keypad digit arrives only while Num Lock is on (with it off the
-    // keyboard sends the navigation keys), so it always gives its digit.
+    // A keypad digit arrives while Num Lock is on, and 5 with it off too
+    // (keypad.h); either way it gives its digit.
     if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) return '0' + (key - vk::Numpad0);
     if (key == vk::Decimal) return '.';
     return 0;

@@ -1,9 +1,12 @@
 // keyboard.cpp - SDL keys to the layer's virtual-key codes.
 //
 // Keys are looked up by their SDL scancode, so the codes follow the keys'
-// places on a US keyboard whatever the keyboard layout. Depends on SDL2's
-// scancode numbers only. Does not make characters: the core's translation
-// does that from the codes and the modifier and lock state.
+// places on a US keyboard whatever the keyboard layout; the keypad's digits
+// and decimal point give what the layer's keypad table (keypad.h) says for
+// the Num Lock state. Depends on SDL2's scancode numbers and keypad.h. Does
+// not make characters: the core's translation does that from the codes and
+// the modifier and lock state.
+#include "keypad.h"
 #include "sdl_backend.h"
 
 namespace plat::sdl {
@@ -42,21 +45,11 @@ constexpr KeyRow Keys[] = {
     {SDL_SCANCODE_LALT, vk::Menu},          {SDL_SCANCODE_RALT, vk::Menu},
 };
 
-// The keypad's digit keys and its decimal point: with Num Lock on, and off.
-// Keypad 5 has no navigation key of its own (the system's is Clear, which
-// makes no character), so it stays the digit either way and the keypad's
-// four game keys work with Num Lock on or off, as on the page.
-struct PadRow {
-    SDL_Scancode sc;
-    int on, off;
-};
-constexpr PadRow Pad[] = {
-    {SDL_SCANCODE_KP_0, vk::Numpad0 + 0, vk::Insert}, {SDL_SCANCODE_KP_1, vk::Numpad0 + 1, vk::End},
-    {SDL_SCANCODE_KP_2, vk::Numpad0 + 2, vk::Down},   {SDL_SCANCODE_KP_3, vk::Numpad0 + 3, vk::Next},
-    {SDL_SCANCODE_KP_4, vk::Numpad0 + 4, vk::Left},   {SDL_SCANCODE_KP_5, vk::Numpad0 + 5, vk::Numpad0 + 5},
-    {SDL_SCANCODE_KP_6, vk::Numpad0 + 6, vk::Right},  {SDL_SCANCODE_KP_7, vk::Numpad0 + 7, vk::Home},
-    {SDL_SCANCODE_KP_8, vk::Numpad0 + 8, vk::Up},     {SDL_SCANCODE_KP_9, vk::Numpad0 + 9, vk::Prior},
-    {SDL_SCANCODE_KP_PERIOD, vk::Decimal, vk::Delete},
+// The keypad's keys in the order of the layer's keypad table.
+constexpr SDL_Scancode Keypad[KeypadKeyCount] = {
+    SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3,
+    SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7,
+    SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_PERIOD,
 };
 
 }  // namespace
@@ -68,8 +61,8 @@ int VirtualKeyOf(SDL_Scancode sc, bool numLock) {
     if (sc == SDL_SCANCODE_0) return vk::Key0;
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return vk::F1 + (sc - SDL_SCANCODE_F1);
     if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24) return vk::F1 + 12 + (sc - SDL_SCANCODE_F13);
-    for (const PadRow& p : Pad)
-        if (p.sc == sc) return numLock ? p.on : p.off;
+    for (int i = 0; i < KeypadKeyCount; ++i)
+        if (Keypad[i] == sc) return KeypadKey(i, numLock);
     for (const KeyRow& k : Keys)
         if (k.sc == sc) return k.vk;
     return 0;

@@ -2,14 +2,14 @@
 // the program beside library.js: the pads are read every frame's time and
 // what changed is queued for the backend, which plays it through the
 // program's controller map as the desktop does (controller.h):
-// [10, pad, button, down] with the buttons in controller.h's order, [11,
-// pad, x, y] for the left stick (-32768..32767), [12, pad] when a pad goes.
-// Pads of the browser's standard mapping only: another mapping's numbers
-// mean nothing certain. Depends on: library.js ($PlatWeb). Does not: know
-// any key.
+// [PadKey, pad, button, down] with the buttons in controller.h's order,
+// [PadAxes, pad, x, y] for the left stick (-32768..32767), [PadGone, pad]
+// when a pad goes. Pads of the browser's standard mapping only: another
+// mapping's numbers mean nothing certain. Depends on: library.js ($PlatWeb),
+// event_kinds.js ($PlatEventKind). Does not: know any key.
 
 mergeInto(LibraryManager.library, {
-  $PlatPads__deps: ['$PlatWeb'],
+  $PlatPads__deps: ['$PlatWeb', '$PlatEventKind'],
   $PlatPads: {
     // The standard mapping's button for A, B, X, Y, Back, Start, the left
     // and right shoulders, and the D-pad's up, down, left and right.
@@ -36,7 +36,7 @@ mergeInto(LibraryManager.library, {
           var down = !!button && (button.pressed || button.value > 0.5);
           if (down === !!was.buttons[b]) continue;
           was.buttons[b] = down;
-          q.push([10, n, b, down ? 1 : 0, 0, 0, 0, 0]);
+          q.push([PlatEventKind.PadKey, n, b, down ? 1 : 0, 0, 0, 0, 0]);
           moved = true;
         }
         var axis = function(v) { return Math.max(-32768, Math.min(32767, Math.round((+v || 0) * 32767))); };
@@ -44,14 +44,14 @@ mergeInto(LibraryManager.library, {
         if (x !== was.x || y !== was.y) {
           was.x = x;
           was.y = y;
-          q.push([11, n, x, y, 0, 0, 0, 0]);
+          q.push([PlatEventKind.PadAxes, n, x, y, 0, 0, 0, 0]);
           moved = true;
         }
       }
       for (var k in PlatPads.seen) {
         if (here[k]) continue;
         delete PlatPads.seen[k];
-        q.push([12, +k, 0, 0, 0, 0, 0, 0]);
+        q.push([PlatEventKind.PadGone, +k, 0, 0, 0, 0, 0, 0]);
         moved = true;
       }
       if (moved) PlatWeb.wakeUp();

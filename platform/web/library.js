@@ -1,20 +1,18 @@
 // library.js - the browser side of the web backend, linked into the program
 // by emscripten: the page's canvas and its place, its DOM events gathered
 // into a queue the backend takes them from (touch.js and gamepad.js add
-// theirs), the waits that yield to the browser, WebAudio
+// theirs; the kinds of event are event_kinds.js's), the waits that yield to the browser, WebAudio
 // playback of the program's waves, the page title and the mouse cursor, the
-// browser's file picker and downloads. The page itself (page.html.in,
-// page.js) holds the canvas and calls nothing here.
+// browser's file picker and downloads. The page itself (site/page.html.in,
+// site/page.js) holds the canvas and calls nothing here. The storage of the
+// program's files and the locks of its data files are store.js's.
 //
-// Also the storage of the program's files in a page and the locks of its
-// data files in both places a WebAssembly build runs (PlatStore; files.cpp
-// uses them, pre.js starts the storage).
-//
-// Depends on: the browser's DOM, canvas 2D, WebAudio, IndexedDB and Web
-// Locks; node's fs under node; emscripten's HEAP views, FS and Asyncify.
+// Depends on: the browser's DOM, canvas 2D and WebAudio; emscripten's HEAP
+// views, FS and Asyncify.
 // Does not: decide anything about keys or windows (the C++ backend does).
 
 mergeInto(LibraryManager.library, {
+  $PlatWeb__deps: ['$PlatEventKind'],
   $PlatWeb: {
     canvas: null,
     events: [],        // see listen()
@@ -85,11 +83,10 @@ mergeInto(LibraryManager.library, {
     // right 2, middle 4.
     heldOf: function(b) { return (b & 1) | (b & 4 ? 2 : 0) | (b & 2 ? 4 : 0); },
 
-    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held]:
-    // kinds 1 key down, 2 key up, 3 text (ch: the character), 4 button down,
-    // 5 button up, 6 motion, 7 resize, 8 focus lost.
+    // Events queue as [kind, vk, ch, mods, repeat or button, x, y, held],
+    // the kinds of PlatEventKind.
     listen: function() {
-      var q = PlatWeb.events;
+      var q = PlatWeb.events, Kind = PlatEventKind;
       var wake = PlatWeb.wakeUp;
       var key = function(down) {
         return function(e) {
@@ -103,10 +100,10 @@ mergeInto(LibraryManager.library, {
           PlatWeb.startAudio();
           var single = e.key && e.key.length === 1;
           var ch = single ? e.key.toLowerCase().charCodeAt(0) : 0;
-          if (vk) q.push([down ? 1 : 2, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
+          if (vk) q.push([down ? Kind.KeyDown : Kind.KeyUp, vk, ch, mods, e.repeat ? 1 : 0, 0, 0, 0]);
           var code = single ? e.key.charCodeAt(0) : 0;
           if (down && code >= 32 && (code < 0xD800 || code > 0xDFFF) && !e.ctrlKey && !e.altKey)
-            q.push([3, 0, code, mods, 0, 0, 0, 0]);
+            q.push([Kind.Text, 0, code, mods, 0, 0, 0, 0]);
           wake();
         };
       };
@@ -119,37 +116,39 @@ mergeInto(LibraryManager.library, {
       var mouse = function(kind) {
         return function(e) {
           var mine = e.pointerId === PlatWeb.pointer;
-          if (kind === 4) {
+          if (kind === Kind.ButtonDown) {
             if (PlatWeb.pointer !== null && !mine && e.pointerType !== 'mouse') return;
             e.preventDefault();  // and no mouse events made up after a touch
             PlatWeb.startAudio();
             if (c.focus && !PlatWeb.typing) c.focus();
             PlatWeb.pointer = e.pointerId;
             if (c.setPointerCapture) { try { c.setPointerCapture(e.pointerId); } catch (err) {} }
-          } else if (kind === 5) {
+          } else if (kind === Kind.ButtonUp) {
             if (!mine) return;
             if (!e.buttons) PlatWeb.pointer = null;
           } else if (!mine && e.pointerType !== 'mouse') {
             return;
           }
           var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
-          if (kind !== 6 && b < 0) return;
-          var held = kind === 5 && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
+          if (kind !== Kind.Motion && b < 0) return;
+          var held = kind === Kind.ButtonUp && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
           var last = q.length ? q[q.length - 1] : null;
-          if (kind === 6 && last && last[0] === 6) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
-          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === 6 ? 0 : b, p[0], p[1], held]);
-          if (PlatWeb.onTap && kind === 4) PlatWeb.onTap();
+          // A motion after one not yet taken moves that one on.
+          var merge = kind === Kind.Motion && last && last[0] === Kind.Motion;
+          if (merge) { last[5] = p[0]; last[6] = p[1]; last[7] = held; }
+          else q.push([kind, 0, 0, PlatWeb.modsOf(e), kind === Kind.Motion ? 0 : b, p[0], p[1], held]);
+          if (PlatWeb.onTap && kind === Kind.ButtonDown) PlatWeb.onTap();
           wake();
         };
       };
       c.style.touchAction = 'none';
-      c.addEventListener('pointerdown', mouse(4));
-      window.addEventListener('pointerup', mouse(5));
-      window.addEventListener('pointercancel', mouse(5));
-      window.addEventListener('pointermove', mouse(6));
+      c.addEventListener('pointerdown', mouse(Kind.ButtonDown));
+      window.addEventListener('pointerup', mouse(Kind.ButtonUp));
+      window.addEventListener('pointercancel', mouse(Kind.ButtonUp));
+      window.addEventListener('pointermove', mouse(Kind.Motion));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', function() { q.push([7, 0, 0, 0, 0, 0, 0, 0]); wake(); });
-      window.addEventListener('blur', function() { q.push([8, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('resize', function() { q.push([Kind.Resize, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      window.addEventListener('blur', function() { q.push([Kind.Blur, 0, 0, 0, 0, 0, 0, 0]); wake(); });
     },
 
     // Virtual-key codes from the physical key (code), or from the key's
@@ -159,14 +158,11 @@ mergeInto(LibraryManager.library, {
       if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
       if ((m = /^Digit([0-9])$/.exec(code))) return 48 + +m[1];
       if ((m = /^F([0-9]+)$/.exec(code)) && +m[1] >= 1 && +m[1] <= 24) return 111 + +m[1];
-      // The keypad's 5 with Num Lock off (key "Clear", which some keyboards
-      // send with no code) is the keypad's 5 either way: it has no other use.
-      if (code === 'Numpad5' || (key === 'Clear' && (!code || code === 'NumpadClear'))) return 101;
-      if ((m = /^Numpad([0-9])$/.exec(code))) {
-        if (numLock) return 96 + +m[1];
-        return [45, 35, 40, 34, 37, 12, 39, 36, 38, 33][+m[1]];
-      }
-      if (code === 'NumpadDecimal') return numLock ? 110 : 46;
+      if ((m = /^Numpad([0-9])$/.exec(code))) return PlatWeb.keypad[+m[1]][numLock ? 0 : 1];
+      if (code === 'NumpadDecimal') return PlatWeb.keypad[10][numLock ? 0 : 1];
+      // The keypad's 5 with Num Lock off, which some keyboards send as the
+      // key "Clear" with no code.
+      if (key === 'Clear' && (!code || code === 'NumpadClear')) return PlatWeb.keypad[5][1];
       var named = PlatWeb.codes[code];
       if (named) return named;
       if (key && key.length === 1) {
@@ -177,6 +173,11 @@ mergeInto(LibraryManager.library, {
       }
       return PlatWeb.keys[key] || 0;
     },
+    // The keypad's digits 0..9 and its decimal point, each [with Num Lock
+    // on, off]: a copy of KeypadKeys in platform/core/keypad.cpp (keypad.h
+    // says why 5 stays 101 with Num Lock off); the two change together.
+    keypad: [[96, 45], [97, 35], [98, 40], [99, 34], [100, 37], [101, 101], [102, 39], [103, 36],
+             [104, 38], [105, 33], [110, 46]],
     codes: {
       Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
       ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
@@ -192,258 +193,6 @@ mergeInto(LibraryManager.library, {
       PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38,
       ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46,
     },
-  },
-
-  // The program's working folder in a page lives in memory and is kept in
-  // the browser's IndexedDB, one record a file: database the folder's path,
-  // store FILE_DATA, key the file's path, value {timestamp, mode, contents}
-  // (the layout of emscripten's IDBFS, so that what earlier versions of the
-  // page stored is found). A data file that the program replaces is stored
-  // before the replacement counts as done, and its failure (a full storage)
-  // is the replacement's; other files written there are stored at the next
-  // turn of the page. Every request of the storage ends in an answer: a
-  // storage that is missing, blocked or full never leaves a wait open.
-  //
-  // The locks of data files: the page's Web Locks, shared by the tabs of the
-  // site; under node a lock file beside the file (.NAME.lock, made whole by
-  // a link and naming its process), shared by the copies that use the
-  // folder, and taken over when its process has ended.
-  $PlatStore: {
-    home: null,    // the folder kept, or null: nothing is stored
-    db: null,
-    stored: {},    // path -> true: the storage has a record of it
-    dirty: {},     // path -> true: to be stored (or its record removed) at the next turn
-    due: false,
-    held: {},      // path -> what lets the page's lock of that file go
-    placing: false,  // a stored record is being put in place: no file is written by the program
-
-    under: function(path) { return !!PlatStore.home && !!path && path.indexOf(PlatStore.home + '/') === 0; },
-
-    // Opens the storage of `home` and reads its files in; done(true) when
-    // it is kept, done(false) when the page has no storage to keep it in.
-    start: function(home, done) {
-      var answered = false;
-      var answer = function(kept) {
-        if (answered) return;
-        answered = true;
-        if (kept) PlatStore.home = home;
-        done(kept);
-      };
-      var idb = typeof indexedDB === 'object' && indexedDB ? indexedDB : null;
-      if (!idb) { answer(false); return; }
-      var req;
-      try { req = idb.open(home, 21); } catch (err) { answer(false); return; }
-      if (!req) { answer(false); return; }
-      req.onupgradeneeded = function() {
-        try {
-          var db = req.result, files;
-          if (db.objectStoreNames.contains('FILE_DATA')) files = req.transaction.objectStore('FILE_DATA');
-          else files = db.createObjectStore('FILE_DATA');
-          if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
-        } catch (err) { answer(false); }
-      };
-      req.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); answer(false); };
-      req.onsuccess = function() {
-        if (answered) { req.result.close(); return; }
-        PlatStore.db = req.result;
-        PlatStore.db.onversionchange = function() { PlatStore.db.close(); };
-        PlatStore.home = home;
-        PlatStore.readAll(function(err) {
-          if (err) { PlatStore.home = null; answer(false); } else answer(true);
-        });
-      };
-    },
-
-    // A transaction on the files' store; done(err) once, when it has ended.
-    transaction: function(mode, use, done) {
-      var ended = false;
-      var end = function(err) { if (!ended) { ended = true; done(err || null); } };
-      var t;
-      try {
-        t = PlatStore.db.transaction(['FILE_DATA'], mode);
-        use(t.objectStore('FILE_DATA'), end);
-      } catch (err) { end(err); return; }
-      t.oncomplete = function() { end(null); };
-      t.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); end(t.error || 'error'); };
-      t.onabort = function() { end(t.error || 'aborted'); };
-    },
-
-    // The record of a file into the program's files.
-    place: function(path, entry) {
-      PlatStore.placing = true;
-      try {
-        if (FS.isDir(entry.mode)) {
-          FS.mkdirTree(path, entry.mode);
-        } else {
-          FS.mkdirTree(path.replace(/\/[^\/]*$/, ''));
-          FS.writeFile(path, entry.contents, { canOwn: true });
-          FS.chmod(path, entry.mode);
-        }
-        FS.utime(path, entry.timestamp, entry.timestamp);
-        PlatStore.stored[path] = true;
-      } finally {
-        PlatStore.placing = false;
-      }
-    },
-
-    readAll: function(done) {
-      PlatStore.transaction('readonly', function(files, end) {
-        files.openCursor().onsuccess = function(e) {
-          var cursor = e.target.result;
-          if (!cursor) return;
-          try { PlatStore.place(cursor.key, cursor.value); } catch (err) { end(err); return; }
-          cursor.continue();
-        };
-      }, done);
-    },
-
-    // The stored record of `path`, when it differs from the program's file,
-    // in place of it.
-    load: function(path, done) {
-      if (!PlatStore.under(path)) { done(); return; }
-      var entry = null;
-      PlatStore.transaction('readonly', function(files) {
-        files.get(path).onsuccess = function(e) { entry = e.target.result || null; };
-      }, function() {
-        if (entry) {
-          var now = null;
-          try { now = FS.stat(path); } catch (err) {}
-          if (!now || now.mtime.getTime() !== entry.timestamp.getTime()) {
-            try { PlatStore.place(path, entry); } catch (err) {}
-          }
-        }
-        done();
-      });
-    },
-
-    // The program's files at `paths` stored (records of missing ones
-    // removed); done(err).
-    store: function(paths, done) {
-      if (!PlatStore.home || !paths.length) { done(null); return; }
-      var gone = [];
-      PlatStore.transaction('readwrite', function(files) {
-        paths.forEach(function(path) {
-          var st = null;
-          try { st = FS.stat(path); } catch (err) {}
-          if (!st) {
-            if (PlatStore.stored[path]) { files.delete(path); gone.push(path); }
-            return;
-          }
-          var entry = { timestamp: st.mtime, mode: st.mode };
-          if (FS.isFile(st.mode)) entry.contents = FS.readFile(path);
-          else if (!FS.isDir(st.mode)) return;
-          files.put(entry, path);
-        });
-      }, function(err) {
-        if (!err) {
-          paths.forEach(function(path) { PlatStore.stored[path] = true; });
-          gone.forEach(function(path) { delete PlatStore.stored[path]; });
-        }
-        done(err);
-      });
-    },
-
-    // A file of the folder written, renamed or removed by other means than a
-    // replacement: stored at the next turn of the page.
-    mark: function(path) {
-      if (PlatStore.placing || !PlatStore.under(path)) return;
-      PlatStore.dirty[path] = true;
-      if (PlatStore.due) return;
-      PlatStore.due = true;
-      setTimeout(function() { PlatStore.flush(function(err) { if (err) console.warn('storage: ' + err); }); }, 0);
-    },
-    flush: function(done) {
-      PlatStore.due = false;
-      var paths = Object.keys(PlatStore.dirty);
-      PlatStore.dirty = {};
-      PlatStore.store(paths, done);
-    },
-
-    alive: function(pid) {
-      if (!(pid > 0)) return false;
-      try { process.kill(pid, 0); return true; } catch (err) { return err.code === 'EPERM'; }
-    },
-    lockFileOf: function(path) { return path.replace(/[^\/]*$/, function(name) { return '.' + name + '.lock'; }); },
-
-    lockUnderNode: function(path, waitMs) {
-      var fs = require('fs');
-      var lock = PlatStore.lockFileOf(path), mine = lock + '.' + process.pid;
-      try { fs.writeFileSync(mine, String(process.pid)); } catch (err) { return -1; }
-      var pause = new Int32Array(new SharedArrayBuffer(4));
-      var end = Date.now() + waitMs;
-      try {
-        for (;;) {
-          try { fs.linkSync(mine, lock); return 1; } catch (err) { if (err.code !== 'EEXIST') return -1; }
-          var holder;
-          try { holder = parseInt(fs.readFileSync(lock, 'utf8'), 10); } catch (err) { continue; }
-          if (!PlatStore.alive(holder)) {
-            try { fs.unlinkSync(lock); } catch (err) {}
-            continue;
-          }
-          if (Date.now() >= end) return 0;
-          Atomics.wait(pause, 0, 0, 10);
-        }
-      } finally {
-        try { fs.unlinkSync(mine); } catch (err) {}
-      }
-    },
-  },
-
-  plat_web_lock_file__deps: ['$PlatStore'],
-  plat_web_lock_file: function(pathPtr, waitMs) {
-    var path = UTF8ToString(pathPtr);
-    if (ENVIRONMENT_IS_NODE) return PlatStore.lockUnderNode(path, waitMs);
-    if (typeof navigator !== 'object' || !navigator.locks) return -1;
-    return Asyncify.handleSleep(function(wakeUp) {
-      var answered = false, timer = null;
-      var answer = function(v) { if (!answered) { answered = true; clearTimeout(timer); wakeUp(v); } };
-      var options = { ifAvailable: true };
-      if (waitMs > 0) {
-        var stop = new AbortController();
-        timer = setTimeout(function() { stop.abort(); }, waitMs);
-        options = { signal: stop.signal };
-      }
-      navigator.locks.request(path, options, function(lock) {
-        if (!lock) { answer(0); return; }
-        return new Promise(function(release) {
-          PlatStore.held[path] = release;
-          answer(1);
-        });
-      }).catch(function(err) { answer(err && err.name === 'AbortError' ? 0 : -1); });
-    });
-  },
-
-  plat_web_unlock_file__deps: ['$PlatStore'],
-  plat_web_unlock_file: function(pathPtr) {
-    var path = UTF8ToString(pathPtr);
-    if (ENVIRONMENT_IS_NODE) {
-      try { require('fs').unlinkSync(PlatStore.lockFileOf(path)); } catch (err) {}
-      return;
-    }
-    var release = PlatStore.held[path];
-    delete PlatStore.held[path];
-    if (release) release();
-  },
-
-  plat_web_load_file__deps: ['$PlatStore'],
-  plat_web_load_file: function(pathPtr) {
-    var path = UTF8ToString(pathPtr);
-    if (!PlatStore.under(path)) return;
-    Asyncify.handleSleep(function(wakeUp) { PlatStore.load(path, function() { wakeUp(); }); });
-  },
-
-  plat_web_store_file__deps: ['$PlatStore'],
-  plat_web_store_file: function(pathPtr) {
-    var path = UTF8ToString(pathPtr);
-    if (!PlatStore.under(path)) return 0;
-    delete PlatStore.dirty[path];
-    return Asyncify.handleSleep(function(wakeUp) {
-      PlatStore.store([path], function(err) {
-        if (!err) { wakeUp(0); return; }
-        console.warn('storage: ' + path + ': ' + (err.name || err));
-        wakeUp(err.name === 'QuotaExceededError' ? {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EIO') }}});
-      });
-    });
   },
 
   // The room the page gives the picture into out[0..3]: its width and

@@ -7,8 +7,8 @@
 // environment are the process's, so the headless backend reads its script
 // and writes its log and snapshots as natively.
 // In a page: the program's working directory is kept in the browser's
-// storage (library.js, PlatStore), read in before the program starts; files
-// written there are stored as library.js says. Where the page has no
+// storage (store.js, PlatStore), read in before the program starts; files
+// written there are stored as store.js says. Where the page has no
 // storage (no IndexedDB, or it cannot be opened) the program runs all the
 // same and the page shows its element #no-storage, which says that scores
 // will not be kept. FS.syncfs(false) stores what is not stored yet,
@@ -17,7 +17,7 @@
 // The page sets Module.home (the working directory) and Module.storage
 // (true: keep it in the browser's storage), and may set Module.env
 // (environment variables of the program, such as PLAT_LOG). Depends on:
-// emscripten's FS and NODEFS, library.js. Does not: touch the canvas or
+// emscripten's FS and NODEFS, store.js. Does not: touch the canvas or
 // events (library.js).
 
 // Under node, /dev as on the host: emscripten's own /dev has only null, the

@@ -4,16 +4,17 @@
 // drawn like the desktop's raised buttons; and, while the program takes
 // typed characters, a focused text field that brings up a phone's keyboard.
 //
-// A button stands for a key: pressed, it queues [9, button, key, 1] for the
-// backend, which holds and repeats the key as a controller's button
-// (controller.h); released, [9, button, key, 0]. Each finger is its own, so
-// one holds left while another taps turn. The text field's characters queue
-// as [13, 0, character] (8: Backspace); Enter and the keyboard's other keys
-// come as keys. Depends on: library.js ($PlatWeb). Does not: decide where
-// anything goes (the backend's FitPicture does) or what a key means.
+// A button stands for a key: pressed, it queues [ScreenKey, button, key, 1]
+// for the backend, which holds and repeats the key as a controller's button
+// (controller.h); released, [ScreenKey, button, key, 0]. Each finger is its
+// own, so one holds left while another taps turn. The text field's
+// characters queue as [Typed, 0, character] (8: Backspace); Enter and the
+// keyboard's other keys come as keys. Depends on: library.js ($PlatWeb),
+// event_kinds.js ($PlatEventKind). Does not: decide where anything goes (the
+// backend's FitPicture does) or what a key means.
 
 mergeInto(LibraryManager.library, {
-  $PlatTouch__deps: ['$PlatWeb'],
+  $PlatTouch__deps: ['$PlatWeb', '$PlatEventKind'],
   $PlatTouch: {
     // Each button: its group (0 left, 1 right), its cell in the group (the
     // wide bar above, or the left or right square below), the key and label.
@@ -63,14 +64,14 @@ mergeInto(LibraryManager.library, {
       field.addEventListener('beforeinput', function(e) {
         if (/^delete/.test(e.inputType)) {
           e.preventDefault();
-          q.push([13, 0, 8, 0, 0, 0, 0, 0]);
+          q.push([PlatEventKind.Typed, 0, 8, 0, 0, 0, 0, 0]);
           PlatWeb.wakeUp();
         }
       });
       field.addEventListener('input', function() {
         var text = field.value;
         field.value = '';
-        for (var i = 0; i < text.length; i++) q.push([13, 0, text.charCodeAt(i), 0, 0, 0, 0, 0]);
+        for (var i = 0; i < text.length; i++) q.push([PlatEventKind.Typed, 0, text.charCodeAt(i), 0, 0, 0, 0, 0]);
         PlatWeb.wakeUp();
       });
       // A tap on the picture while a name is asked for brings the keyboard
@@ -100,7 +101,7 @@ mergeInto(LibraryManager.library, {
           b.fingers[e.pointerId] = true;
           if (!first) return;
           el.classList.add('down');
-          q.push([9, index + 1, b.key, 1, 0, 0, 0, 0]);
+          q.push([PlatEventKind.ScreenKey, index + 1, b.key, 1, 0, 0, 0, 0]);
           PlatWeb.wakeUp();
         };
         var release = function(e) {
@@ -122,7 +123,7 @@ mergeInto(LibraryManager.library, {
       b.fingers = {};
       if (!b.el.classList.contains('down')) return;
       b.el.classList.remove('down');
-      PlatWeb.events.push([9, index + 1, b.key, 0, 0, 0, 0, 0]);
+      PlatWeb.events.push([PlatEventKind.ScreenKey, index + 1, b.key, 0, 0, 0, 0, 0]);
       PlatWeb.wakeUp();
     },
     releaseAll: function() {

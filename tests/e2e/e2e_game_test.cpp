@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"space", {"left", "right", "up", "space"}, "snapshot begin"},
                       KeysCase{"keypad", {"kp4", "kp6", "kp8", "kp5"}, "snapshot begin"},
                       KeysCase{"keypad_navigation", {"kp4", "kp6", "kp8", "kp2"}, "key numlock"},
+                      KeysCase{"keypad_numlock_off", {"kp4", "kp6", "kp8", "kp5"}, "key numlock"},
                       KeysCase{"controller", {"dpleft", "dpright", "a", "b", "pad"}, "snapshot begin"},
                       KeysCase{"controller_dpad", {"dpleft", "dpright", "dpup", "dpdown", "pad"},
                                "snapshot begin"}),

@@ -76,7 +76,9 @@ TEST(HeadlessScript, EveryKeyNameHasItsCode) {
     }
 }
 
-TEST(HeadlessScript, WithNumLockOffTheKeypadDigitsAreNavigationKeys) {
+// As the screens give them (keypad.h): 5 has no navigation key and stays
+// the digit.
+TEST(HeadlessScript, WithNumLockOffTheKeypadDigitsButFiveAreNavigationKeys) {
     auto keys = Keys(Parse("0 key kp4\n"
                            "1 key numlock\n"
                            "2 key kp4\n3 key kp8\n4 key kp6\n5 key kp2\n6 key kp5\n7 key kp7\n"
@@ -86,7 +88,7 @@ TEST(HeadlessScript, WithNumLockOffTheKeypadDigitsAreNavigationKeys) {
     std::vector<std::string> downs;
     for (const auto& k : keys)
         if (k[0] == '+') downs.push_back(k);
-    EXPECT_THAT(downs, ElementsAre("+100", "+144", "+37", "+38", "+39", "+40", "+12", "+36", "+35", "+33",
+    EXPECT_THAT(downs, ElementsAre("+100", "+144", "+37", "+38", "+39", "+40", "+101", "+36", "+35", "+33",
                                    "+34", "+45", "+46", "+106", "+144", "+100"));
 }
 
@@ -267,9 +269,9 @@ TEST(HeadlessScript, TypedAndPressedKeysArriveAsTheirCharacters) {
         TranslateMessage(m);
         DispatchMessage(m);
     }
-    EXPECT_EQ(typed, "Hi, \"you\"!A\x03\r5" "7");
+    EXPECT_EQ(typed, "Hi, \"you\"!A\x03\r5" "5" "7");
     EXPECT_THAT(std::vector<int>(keys.end() - 5, keys.end()),
-                ElementsAre(vk::NumLock, vk::Clear, vk::Home, vk::NumLock, vk::Numpad0 + 7));
+                ElementsAre(vk::NumLock, vk::Numpad0 + 5, vk::Home, vk::NumLock, vk::Numpad0 + 7));
 }
 
 // A typed text's keys are made as the program takes them; input that comes

@@ -611,7 +611,7 @@ const cases = {
     const worker = fs.readFileSync(path.join(env.folder, 'sw.js'), 'utf8');
     const keep = Object.keys(JSON.parse(/^self\.Site = (.*);$/m.exec(worker)[1]).keep).filter((n) => n !== 'site.js');
     execFileSync(process.execPath, [path.join(sourceDir, 'tools/web/site.mjs'), env.folder,
-                                    '--worker', path.join(sourceDir, 'platform/web/sw.js'), '--keep', ...keep]);
+                                    '--worker', path.join(sourceDir, 'platform/web/site/sw.js'), '--keep', ...keep]);
     await tab.reload();
     await tab.waitForFunction((v) => window.Site && Site.version !== v, old, { polling: 100, timeout: 120000 });
     await until(tab, 'the title of the new version', titleShown);
