@@ -213,7 +213,7 @@ function(names_symbol entry plain out)
   endif()
 endfunction()
 
-message("Calls between layers (caller -> defining layer: symbols used):")
+message("Calls between layers (caller -> defining layer: the uses, a symbol in an object each):")
 foreach(pair ${pairs})
   message("  ${pair}: ${count_${pair}}")
   foreach(u ${listed_${pair}})
