@@ -4,7 +4,9 @@
 //
 // Depends on plat.h only. Only files of platform/ include this header; the
 // layer's other objects (windows, contexts, pens, fonts, menus) are in
-// objects.h, which backends do not see.
+// objects.h, which backends do not see. The enlarger is media/'s, a folder
+// below every other, so that backends and widgets call it without calling
+// into raster; the wave parser is the core's (core/sound.cpp).
 #pragma once
 
 #include "plat.h"
@@ -31,7 +33,7 @@ constexpr Colour ColourOfPixel(std::uint32_t p) { return PixelOf(p); }
 
 // Enlarges the pixels `from` of `src` by `scale` (each pixel a square of
 // scale x scale) into 32-bit pixels 0x00RRGGBB at (dx, dy) of `dst` (pitch in
-// bytes), cut to dst's width x height (raster/enlarge.cpp).
+// bytes), cut to dst's width x height (media/enlarge.cpp).
 void Enlarge(const Bitmap& src, Rect from, int scale, std::uint32_t* dst, int dstPitch, int dstWidth,
              int dstHeight, int dx, int dy);
 // The same into a bitmap.

@@ -1,16 +1,18 @@
-# check.cmake - the includes of the game, the package and the platform
-# layer's folders point one way: game -> qrv -> plat.h, and inside the
-# platform layer each folder includes only the folders below it. Every
-# quoted or angled include that names a file of the tree is checked against
-# the table below; a file in a folder the table does not hold is an error
-# too, so that a new folder takes its place in the table.
+# check.cmake - the layers of the game, the package and the platform layer
+# point one way: game -> qrv -> plat.h, and inside the platform layer each
+# folder includes only the folders below it and calls only the layers below
+# it. This file holds both tables and checks the includes: every quoted or
+# angled include that names a file of the tree is checked against the first
+# table; a file in a folder the table does not hold is an error too, so that
+# a new folder takes its place in the table. The calls are checked on a
+# build's object files by links.cmake, which reads the second table from
+# here.
 #
 # Run: cmake -DROOT=<source tree> -P check.cmake. Fails (status 1) naming
 # each include that crosses a layer the wrong way.
 cmake_minimum_required(VERSION 3.25)
-if(NOT ROOT)
-  message(FATAL_ERROR "check.cmake: ROOT (the source tree) is not set")
-endif()
+
+# ---------------------------------------------------------------- includes
 
 # Folder (or header) -> what its files may include besides their own folder.
 # "platform" is the layer's shared headers (backend.h, event.h, media.h,
@@ -21,6 +23,7 @@ set(may_plat.h "")
 set(may_platform "plat.h")
 set(may_objects.h "plat.h;platform")
 set(may_platform/bmp "")
+set(may_platform/media "plat.h;platform")
 set(may_platform/core "plat.h;platform;objects.h;platform/bmp")
 set(may_platform/raster "plat.h;platform;objects.h;platform/bmp")
 set(may_platform/ui "plat.h;platform;objects.h")
@@ -31,6 +34,64 @@ set(may_platform/web "plat.h;platform;platform/ui;platform/screen;platform/regis
 set(may_platform/registry "plat.h;platform")
 set(may_qrv "plat.h")
 set(may_game "plat.h;qrv")
+
+# ---------------------------------------------------------------- calls
+
+# Layer (the folder of an object library) -> the layers whose object files
+# define what its object files may use: functions and variables, and in the
+# WebAssembly build the JavaScript library functions of a folder's .js files.
+# The backends are handed pixels (media/) and never draw with raster's
+# contexts; the table of backends (registry/) is the top and makes them.
+set(calls_platform/bmp "")
+set(calls_platform/media "")
+set(calls_platform/raster "platform/bmp;platform/media")
+set(calls_platform/core "platform/bmp;platform/media;platform/raster")
+set(calls_platform/ui "platform/core;platform/raster;platform/media")
+set(calls_platform/screen "platform/ui;platform/core;platform/media")
+set(calls_platform/headless "platform/core;platform/bmp;platform/media")
+set(calls_platform/sdl "platform/screen;platform/ui;platform/core;platform/media")
+set(calls_platform/web "platform/screen;platform/ui;platform/core;platform/media")
+set(calls_platform/registry "platform/headless;platform/sdl;platform/web")
+
+# Calls against the direction, one a line: "caller layer | defining layer |
+# symbol | why" (no semicolons). The symbol is demangled and without its
+# parameters: plat::Backends names plat::Backends() and every overload. The
+# decided ones stay; each says why the call is sound.
+set(links_decided
+  "platform/raster|platform/core|plat::NoteSurfaceWrite|a window context's drawing tells the core, which owns windows, what it changed"
+  "platform/raster|platform/core|plat::TheBackend|GetDeviceCaps answers the display's size, which only the installed backend knows"
+  "platform/core|platform/registry|plat::Backends|the start picks its backend by name from the table, the one place naming them all"
+  "platform/core|platform/registry|plat::DefaultBackendName|the table's first backend is the default")
+# The pending ones are to be removed: the core's calls into ui/ go with the
+# seam between them, and the JavaScript the core and raster call moves into
+# libraries of their own folders. The check lets them pass but fails once
+# one is no longer made, so that the list empties as they go. An entry is
+# checked in a build that has both its layers (the web ones in the
+# WebAssembly build only).
+set(links_pending
+  "platform/core|platform/ui|plat::ui::FrameInput|the core hands the main window's events to its frame"
+  "platform/core|platform/ui|plat::ui::PanelInput|the core hands a panel's events to it"
+  "platform/core|platform/ui|plat::Backend::TrackMenu|Backend's default body, in ui/, from its vtable in the core"
+  "platform/core|platform/ui|plat::Backend::MessageBox|Backend's default body, in ui/, from its vtable in the core"
+  "platform/core|platform/ui|plat::Backend::FileDialog|Backend's default body, in ui/, from its vtable in the core"
+  "platform/core|platform/ui|plat::Backend::ColourDialog|Backend's default body, in ui/, from its vtable in the core"
+  "platform/core|platform/ui|plat::Backend::FontDialog|Backend's default body, in ui/, from its vtable in the core"
+  "platform/core|platform/web|plat_web_lock_file|the page's lock of a data file (core/update_lock_wasm.cpp): JavaScript of web/library.js"
+  "platform/core|platform/web|plat_web_unlock_file|the same lock let go"
+  "platform/core|platform/web|plat_web_load_file|the data file taken from the page's storage"
+  "platform/core|platform/web|plat_web_store_file|the data file kept in the page's storage"
+  "platform/raster|platform/web|plat_web_fetch_face|a face's file fetched by the page (raster/fontmatch_table.cpp): web/faces.js")
+
+# links.cmake takes the tables alone.
+if(LAYERS_TABLES_ONLY)
+  return()
+endif()
+
+# ---------------------------------------------------------------- the include check
+
+if(NOT ROOT)
+  message(FATAL_ERROR "check.cmake: ROOT (the source tree) is not set")
+endif()
 
 # The layer a file of the tree belongs to.
 function(layer_of path out)
