@@ -149,8 +149,8 @@ void UserClose(Window* w);  // posts MsgClose
 enum : std::uint32_t { MsgUserMinimize = 0x3F0, MsgUserRestore, MsgUserClose };
 // Backends that know the state of Caps Lock tell the queue (translation reads
 // it; it also toggles with its key-down messages and starts off). Num Lock is
-// the backend's business: it sends keypad digits only while Num Lock is on,
-// the navigation keys otherwise.
+// the backend's business: it sends the keypad's keys as keypad.h's table
+// gives them for the state of Num Lock.
 void SyncLockKeys(bool capsLock);
 
 // Runs a modal loop: dispatches messages until done() is true. A quit

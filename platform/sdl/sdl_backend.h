@@ -54,8 +54,8 @@ SDL_Cursor* MakeCursor(CursorShape shape);
 double X11Density();
 bool X11HasWindowManager();
 
-// keyboard.cpp: the virtual-key code of a key (0: none). With Num Lock off
-// the keypad gives the navigation keys.
+// keyboard.cpp: the virtual-key code of a key (0: none). The keypad's keys
+// are keypad.h's, as Num Lock makes them.
 int VirtualKeyOf(SDL_Scancode sc, bool numLock);
 
 class SdlBackend final : public screen::ScreenBackend {

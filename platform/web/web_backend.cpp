@@ -71,7 +71,8 @@ constexpr int IdleWait = 16;
 constexpr double SpinYield = 12;     // ms: the longest the program runs without yielding (under a frame)
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
 
-// What library.js queues (PageEvent::kind).
+// What the page queues (PageEvent::kind); PlatEventKind in event_kinds.js
+// holds the same numbers for library.js, touch.js and gamepad.js.
 enum EventKind {
     KeyDown = 1, KeyUp, Text, ButtonDown, ButtonUp, Motion, Resize, Blur,
     ScreenKey,  // an on-screen button
