@@ -26,9 +26,10 @@
 #
 # The installed package sets QRV_WEB_SHARE (the folder of its web files); the
 # tree's own build sets the variables below itself.
-#   QRV_WEB_GLUE_DIR    event_kinds.js, library.js, store.js, touch.js,
-#                       gamepad.js, faces.js, clock.js, asyncify-remove.txt,
-#                       pre.js: what is linked into the program
+#   QRV_WEB_GLUE_DIR    asyncify-remove.txt and pre.js, linked into the
+#                       program
+#   QRV_WEB_LIBRARIES   the JavaScript libraries linked into it (the page's
+#                       events, storage, faces, clock), full paths
 #   QRV_WEB_SITE_DIR    page.html.in and locate.js, of the page around it
 #   QRV_WEB_FONTS_JS    the loader of the packed fonts
 #   QRV_WEB_FONTS_TARGET the target that makes them, if they are built here
@@ -36,6 +37,10 @@
 #   QRV_STROKE_FONT     the stroke font
 if(DEFINED QRV_WEB_SHARE)
   set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE})
+  set(QRV_WEB_LIBRARIES)
+  foreach(name event_kinds library store touch gamepad faces clock)
+    list(APPEND QRV_WEB_LIBRARIES ${QRV_WEB_SHARE}/${name}.js)
+  endforeach()
   set(QRV_WEB_SITE_DIR ${QRV_WEB_SHARE})
   set(QRV_WEB_FONTS_JS ${QRV_WEB_SHARE}/fonts.js)
   set(QRV_WEB_FONTS_TARGET "")
@@ -56,12 +61,11 @@ set(QRV_WEB_LINK_OPTIONS
   -sASYNCIFY_REMOVE=@${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
-  -lnodefs.js
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/event_kinds.js"
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/library.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/store.js"
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/touch.js"
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/gamepad.js" "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/faces.js"
-  "SHELL:--js-library ${QRV_WEB_GLUE_DIR}/clock.js"
+  -lnodefs.js)
+foreach(library ${QRV_WEB_LIBRARIES})
+  list(APPEND QRV_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
+endforeach()
+list(APPEND QRV_WEB_LINK_OPTIONS
   "SHELL:--pre-js ${QRV_WEB_SITE_DIR}/locate.js" "SHELL:--pre-js ${QRV_WEB_FONTS_JS}"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/pre.js"
   "SHELL:--embed-file ${QRV_STROKE_FONT}@/qrv/Tavs1.f")
@@ -69,6 +73,7 @@ set(QRV_WEB_LINK_OPTIONS
 # What the functions below use, kept where a caller in any folder sees it.
 set_property(GLOBAL PROPERTY QRV_WEB_DIR ${QRV_WEB_DIR})
 set_property(GLOBAL PROPERTY QRV_WEB_GLUE_DIR ${QRV_WEB_GLUE_DIR})
+set_property(GLOBAL PROPERTY QRV_WEB_LIBRARIES ${QRV_WEB_LIBRARIES})
 set_property(GLOBAL PROPERTY QRV_WEB_SITE_DIR ${QRV_WEB_SITE_DIR})
 set_property(GLOBAL PROPERTY QRV_WEB_FONTS_JS ${QRV_WEB_FONTS_JS})
 set_property(GLOBAL PROPERTY QRV_WEB_FONTS_TARGET "${QRV_WEB_FONTS_TARGET}")
@@ -97,7 +102,7 @@ endfunction()
 
 function(qrv_add_web_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;HOME;DIR" "RESOURCES")
-  foreach(setting DIR GLUE_DIR SITE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
+  foreach(setting DIR GLUE_DIR LIBRARIES SITE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
   set(PAGE_PROGRAM ${target})
@@ -140,8 +145,9 @@ function(qrv_add_web_program target)
   target_link_options(${target} PRIVATE ${QRV_WEB_LINK_OPTIONS} ${embedded})
   set(glue ${QRV_WEB_GLUE_DIR})
   set(site ${QRV_WEB_SITE_DIR})
+  string(REPLACE ";" "\\;" libraries "${QRV_WEB_LIBRARIES}")
   set_target_properties(${target} PROPERTIES
     SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir}
-    LINK_DEPENDS "${glue}/event_kinds.js;${glue}/library.js;${glue}/store.js;${glue}/touch.js;${glue}/gamepad.js;${glue}/faces.js;${glue}/clock.js;${glue}/asyncify-remove.txt;${site}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
+    LINK_DEPENDS "${libraries};${glue}/asyncify-remove.txt;${site}/locate.js;${glue}/pre.js;${QRV_WEB_FONTS_JS};${QRV_WEB_STROKE_FONT}")
   configure_file(${site}/page.html.in ${dir}/${PAGE_FILE}.html @ONLY)
 endfunction()

@@ -72,7 +72,7 @@ endif()
 # drawn from the start (the game's text, the menu bar, the boxes and the
 # caret's metrics) are packed into fonts.data (with its loader fonts.js) for
 # every program; every other face is a file of its own in fonts/, fetched the
-# first time a program asks for it (platform/web/faces.js).
+# first time a program asks for it (platform/raster/faces.js).
 set(font_dirs /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/dejavu)
 set(first_faces LiberationSans-Regular.ttf LiberationSans-Bold.ttf LiberationMono-Regular.ttf)
 file(READ ${PROJECT_SOURCE_DIR}/platform/raster/font_table.cpp font_table)
@@ -109,6 +109,13 @@ add_custom_target(web_fonts ALL DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts
 # installed package are, and the files beside their pages.
 set(QRV_WEB_DIR ${BRIXELFALL_WEB_DIR})
 set(QRV_WEB_GLUE_DIR ${PROJECT_SOURCE_DIR}/platform/web)
+# Each layer's JavaScript lives in its folder: the page's events and clock in
+# web/, the storage the core's data files use in core/, the faces the font
+# table fetches in raster/.
+set(QRV_WEB_LIBRARIES)
+foreach(library web/event_kinds web/library core/store web/touch web/gamepad raster/faces web/clock)
+  list(APPEND QRV_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/${library}.js)
+endforeach()
 set(QRV_WEB_SITE_DIR ${PROJECT_SOURCE_DIR}/platform/web/site)
 set(QRV_WEB_FONTS_JS ${fonts_js})
 set(QRV_WEB_FONTS_TARGET web_fonts)
@@ -173,9 +180,7 @@ endif()
 
 # The web install of the package (cmake --install of this tree): the
 # libraries, headers and CMake package with the web function and its files.
-set(QRV_WEB_GLUE ${QRV_WEB_GLUE_DIR}/event_kinds.js ${QRV_WEB_GLUE_DIR}/library.js
-    ${QRV_WEB_GLUE_DIR}/store.js ${QRV_WEB_GLUE_DIR}/touch.js ${QRV_WEB_GLUE_DIR}/gamepad.js
-    ${QRV_WEB_GLUE_DIR}/faces.js ${QRV_WEB_GLUE_DIR}/clock.js ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
+set(QRV_WEB_GLUE ${QRV_WEB_LIBRARIES} ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
     ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_SITE_DIR}/locate.js ${QRV_WEB_SITE_DIR}/page.html.in)
 set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data
     ${QRV_WEB_SITE_DIR}/site.js:site.js)

@@ -3,7 +3,7 @@
 // another, and where a written file is kept. On the desktop
 // (update_lock_posix.cpp) the lock is the file's own and a written file is
 // already where it stays; in the WebAssembly build (update_lock_wasm.cpp)
-// the lock and the stored copy are the page's or node's (web/store.js).
+// the lock and the stored copy are the page's or node's (core/store.js).
 // Depends on: POSIX files. Only files.cpp includes it.
 #pragma once
 

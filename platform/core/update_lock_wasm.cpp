@@ -1,9 +1,9 @@
 // update_lock_wasm.cpp - an update's lock in the WebAssembly build: the
 // page's (a Web Lock) or, under node, a lock file, both by the file's name
-// (web/store.js). The file is brought up to date from the page's storage once
+// (core/store.js). The file is brought up to date from the page's storage once
 // the lock is taken, and a written file is stored there before the update
 // counts as done.
-// Depends on: web/store.js.
+// Depends on: store.js, the JavaScript beside it.
 #include "core/update_lock.h"
 
 #include <fcntl.h>

@@ -62,25 +62,11 @@ set(links_decided
   "platform/raster|platform/core|plat::TheBackend|GetDeviceCaps answers the display's size, which only the installed backend knows"
   "platform/core|platform/registry|plat::Backends|the start picks its backend by name from the table, the one place naming them all"
   "platform/core|platform/registry|plat::DefaultBackendName|the table's first backend is the default")
-# The pending ones are to be removed: the core's calls into ui/ go with the
-# seam between them, and the JavaScript the core and raster call moves into
-# libraries of their own folders. The check lets them pass but fails once
-# one is no longer made, so that the list empties as they go. An entry is
-# checked in a build that has both its layers (the web ones in the
-# WebAssembly build only).
-set(links_pending
-  "platform/core|platform/ui|plat::ui::FrameInput|the core hands the main window's events to its frame"
-  "platform/core|platform/ui|plat::ui::PanelInput|the core hands a panel's events to it"
-  "platform/core|platform/ui|plat::Backend::TrackMenu|Backend's default body, in ui/, from its vtable in the core"
-  "platform/core|platform/ui|plat::Backend::MessageBox|Backend's default body, in ui/, from its vtable in the core"
-  "platform/core|platform/ui|plat::Backend::FileDialog|Backend's default body, in ui/, from its vtable in the core"
-  "platform/core|platform/ui|plat::Backend::ColourDialog|Backend's default body, in ui/, from its vtable in the core"
-  "platform/core|platform/ui|plat::Backend::FontDialog|Backend's default body, in ui/, from its vtable in the core"
-  "platform/core|platform/web|plat_web_lock_file|the page's lock of a data file (core/update_lock_wasm.cpp): JavaScript of web/library.js"
-  "platform/core|platform/web|plat_web_unlock_file|the same lock let go"
-  "platform/core|platform/web|plat_web_load_file|the data file taken from the page's storage"
-  "platform/core|platform/web|plat_web_store_file|the data file kept in the page's storage"
-  "platform/raster|platform/web|plat_web_fetch_face|a face's file fetched by the page (raster/fontmatch_table.cpp): web/faces.js")
+# Calls that are to be removed go in links_pending, in the same form: the
+# check lets them pass but fails once one is no longer made, so that the
+# list empties as they go. An entry is checked in a build that has both its
+# layers (the web ones in the WebAssembly build only).
+set(links_pending)
 
 # links.cmake takes the tables alone.
 if(LAYERS_TABLES_ONLY)
