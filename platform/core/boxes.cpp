@@ -1,5 +1,5 @@
 // boxes.cpp - the modal message box and the common dialogs (colour, font,
-// open, save): the log lines, then the backend's modal loop.
+// open, save): the log lines around the desktop's, which runs modally.
 //
 // Depends on: the desktop's boxes and dialogs (desktop.h), the log. Does
 // not: show anything itself. The default extension of the file dialogs is
@@ -31,6 +31,7 @@ const char* IconName(BoxIcon i) {
 
 // Adds the default extension to the chosen name, when it has none and fits.
 void AddDefaultExtension(FileDialog& d) {
+    if (!d.file) return;
     std::string named = WithDefaultExtension(d.file, d.defaultExtension);
     if (named.size() + 1 <= d.fileCapacity) std::memcpy(d.file, named.c_str(), named.size() + 1);
 }

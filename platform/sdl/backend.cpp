@@ -526,7 +526,7 @@ void SdlBackend::Present(Win& win) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (win.full) {
         // Around a frame smaller than its window: black.
-        Size d = desktop.FrameSize(win.w);
+        Size d = desktop.FrameSize(w);
         if (win.ox > 0 || win.oy > 0 || d.cx < s->w || d.cy < s->h) {
             SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
             rects.push_back({0, 0, s->w, s->h});
