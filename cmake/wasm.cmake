@@ -36,22 +36,7 @@ file(MAKE_DIRECTORY ${BRIXELFALL_WEB_DIR} ${BRIXELFALL_WEB_DIR}/fonts ${BRIXELFA
 file(REMOVE ${BRIXELFALL_WEB_DIR}/files.html ${BRIXELFALL_WEB_DIR}/files_probe.js
      ${BRIXELFALL_WEB_DIR}/files_probe.wasm)
 
-execute_process(
-  COMMAND ${PROJECT_SOURCE_DIR}/tools/web/fetch-freetype ${BRIXELFALL_CACHE_DIR}
-  OUTPUT_VARIABLE freetype_source OUTPUT_STRIP_TRAILING_WHITESPACE
-  RESULT_VARIABLE fetched)
-if(NOT fetched EQUAL 0)
-  message(FATAL_ERROR "FreeType's source could not be fetched (tools/web/fetch-freetype)")
-endif()
-foreach(dep ZLIB BZIP2 PNG HARFBUZZ BROTLI)
-  set(FT_DISABLE_${dep} TRUE CACHE BOOL "" FORCE)
-endforeach()
-set(SKIP_INSTALL_ALL TRUE)
-add_subdirectory(${freetype_source} ${PROJECT_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
-# FreeType's own sources are not held to our warnings.
-target_compile_options(freetype PRIVATE -w)
-target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<ftmodule.h>")
-target_include_directories(freetype BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/freetype)
+include(${PROJECT_SOURCE_DIR}/cmake/freetype_source.cmake)
 
 add_subdirectory(platform)
 add_subdirectory(qrv)

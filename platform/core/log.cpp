@@ -3,6 +3,7 @@
 // Depends on: the backend's Now(). Each line is flushed at once, so a log is
 // complete up to the last event whatever way the process ends.
 #include "core.h"
+#include "system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +37,7 @@ bool core::OpenLog(const std::string& path, std::string* error) {
     State().lost.clear();
     if (path.empty()) return true;
     State().path = path;
-    State().file = std::fopen(path.c_str(), "w");
+    State().file = OpenFile(path, "w");
     if (!State().file) {
         if (error) *error = "PLAT_LOG: cannot write '" + TokenForMessage(path) + "'";
         return false;

@@ -5,14 +5,14 @@
 // script (the headless backend does) or touch any window.
 #include "controller.h"
 #include "core.h"
-
-#include <sys/stat.h>
+#include "system.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace plat {
 namespace {
@@ -32,9 +32,11 @@ ProgramState& State() {
     return *p;
 }
 
-const char* Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
+// A setting's value; none when the variable is unset or empty.
+std::optional<std::string> Env(const char* name) {
+    std::optional<std::string> v = EnvironmentValue(name);
+    if (v && v->empty()) v.reset();
+    return v;
 }
 
 // The names of the backends, in alphabetical order: "a, b or c".
@@ -102,38 +104,39 @@ void Start(std::unique_ptr<Backend> b, const Settings& s, const ResourceTable& r
 
 bool ReadSettings(Settings& out, std::string* error) {
     Settings s;
-    if (const char* v = Env("PLAT_BACKEND")) {
-        s.backend = v;
+    if (const auto v = Env("PLAT_BACKEND")) {
+        s.backend = *v;
         if (!FindBackend(s.backend))
-            return Fail(error, "PLAT_BACKEND", v, "a backend (" + BackendNames() + ")");
+            return Fail(error, "PLAT_BACKEND", v->c_str(), "a backend (" + BackendNames() + ")");
     }
-    if (const char* v = Env("PLAT_SCRIPT")) s.script = v;
-    if (const char* v = Env("PLAT_LOG")) s.log = v;
-    if (const char* v = Env("PLAT_SNAPSHOTS")) {
-        s.snapshots = v;
+    if (const auto v = Env("PLAT_SCRIPT")) s.script = *v;
+    if (const auto v = Env("PLAT_LOG")) s.log = *v;
+    if (const auto v = Env("PLAT_SNAPSHOTS")) {
+        s.snapshots = *v;
         std::error_code ec;
-        if (!std::filesystem::is_directory(s.snapshots, ec))
-            return Fail(error, "PLAT_SNAPSHOTS", v, "an existing folder");
+        if (!std::filesystem::is_directory(PathFromUtf8(s.snapshots), ec))
+            return Fail(error, "PLAT_SNAPSHOTS", v->c_str(), "an existing folder");
     }
-    if (const char* v = Env("PLAT_TIME"))
-        if (!ParseNumber(v, s.time)) return Fail(error, "PLAT_TIME", v, "a number of seconds");
-    if (const char* v = Env("PLAT_TICK0"))
-        if (!ParseNumber(v, s.tick0)) return Fail(error, "PLAT_TICK0", v, "a 32-bit tick count");
-    if (const char* v = Env("PLAT_DISPLAY")) {
-        std::string t = v;
+    if (const auto v = Env("PLAT_TIME"))
+        if (!ParseNumber(v->c_str(), s.time)) return Fail(error, "PLAT_TIME", v->c_str(), "a number of seconds");
+    if (const auto v = Env("PLAT_TICK0"))
+        if (!ParseNumber(v->c_str(), s.tick0)) return Fail(error, "PLAT_TICK0", v->c_str(), "a 32-bit tick count");
+    if (const auto v = Env("PLAT_DISPLAY")) {
+        const std::string& t = *v;
         auto x = t.find('x');
         int w = 0, h = 0;
         if (x == std::string::npos || !ParseNumber(t.substr(0, x).c_str(), w) ||
             !ParseNumber(t.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-            return Fail(error, "PLAT_DISPLAY", v, "a display size WxH");
+            return Fail(error, "PLAT_DISPLAY", v->c_str(), "a display size WxH");
         s.displayWidth = w;
         s.displayHeight = h;
     }
-    if (const char* v = Env("PLAT_SCALE"))
-        if (!ParseNumber(v, s.scale) || s.scale < 1 || s.scale > MaxScale)
-            return Fail(error, "PLAT_SCALE", v, "a whole-number scale 1.." + std::to_string(MaxScale));
-    if (const char* v = Env("PLAT_TIMEOUT_MS"))
-        if (!ParseNumber(v, s.timeoutMs)) return Fail(error, "PLAT_TIMEOUT_MS", v, "a number of milliseconds");
+    if (const auto v = Env("PLAT_SCALE"))
+        if (!ParseNumber(v->c_str(), s.scale) || s.scale < 1 || s.scale > MaxScale)
+            return Fail(error, "PLAT_SCALE", v->c_str(), "a whole-number scale 1.." + std::to_string(MaxScale));
+    if (const auto v = Env("PLAT_TIMEOUT_MS"))
+        if (!ParseNumber(v->c_str(), s.timeoutMs))
+            return Fail(error, "PLAT_TIMEOUT_MS", v->c_str(), "a number of milliseconds");
     out = s;
     return true;
 }
@@ -181,19 +184,8 @@ Instance* MainInstance() { return State().started ? &State().instance : nullptr;
 
 const char* SystemName() { return TheBackend().SystemName(); }
 
-std::string ExecutableFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.parent_path().string();
-}
-
 int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instance* instance)) {
-#ifdef __EMSCRIPTEN__
-    // A WebAssembly process inherits no file mode mask and starts with one
-    // that clears every permission bit; files it creates get the ones a
-    // desktop session gives.
-    ::umask(022);
-#endif
+    StartProcess();
     Settings s;
     std::string error;
     std::unique_ptr<Backend> b;

@@ -7,6 +7,7 @@
 #include "headless.h"
 
 #include "controller.h"
+#include "system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -425,7 +426,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string* err
     shown += TokenForMessage(path);
     shown += "'";
     const std::string unreadable = "PLAT_SCRIPT: cannot read " + shown;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenFile(path, "rb");
     if (!f) return fail(unreadable);
     struct stat st {};
     if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {

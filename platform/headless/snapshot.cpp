@@ -6,6 +6,7 @@
 #include "headless.h"
 
 #include "bmp/bmp_codec.h"
+#include "system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +37,7 @@ bool WriteSnapshot(const std::string& path, Window* w, const CaretState& caret) 
     bmp::WriteOptions options;
     options.pixelsPerMetre = 3780;  // 96 dots per inch
     const std::vector<std::uint8_t> b = bmp::WriteRgb(width, height, 24, px.data(), options);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = OpenFile(path, "wb");
     if (!f) return false;
     bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     ok = std::fclose(f) == 0 && ok;

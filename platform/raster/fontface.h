@@ -62,6 +62,9 @@ struct FaceFile {
 // where there is no fontconfig, the fixed table below does
 // (fontmatch_table.cpp).
 bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& out);
+// Builds with the fixed table: the path of the table's file `name` (UTF-8),
+// false when the file cannot be had (facefiles_*.cpp).
+bool FaceFileAt(const char* name, std::string& path);
 
 // The fixed table: for each family the package and its dialogs name, in each
 // style, the file fontconfig picks on a desktop with the Liberation and

@@ -1,19 +1,15 @@
 // fontmatch_table.cpp - finds the file of a face in the fixed font table, for
-// builds without fontconfig (the WebAssembly build, whose font files live
-// under /fonts).
+// builds without fontconfig (WebAssembly, Windows), whose font files are the
+// program's own: where they lie, and whether one can be had, is the build's
+// (FaceFileAt: facefiles_wasm.cpp, facefiles_windows.cpp).
 //
-// Only the faces drawn from the start are there when the program starts;
-// any other is fetched the first time it is asked for (faces.js: from the
-// page's folder in a page, beside the program under node). A face that cannot
-// be had (offline, say) is stood in for by its family's upright face, then by
-// Liberation Sans, made bold or slanted as asked, so that text still shows.
+// A face that cannot be had (a page offline, a file missing beside the
+// program) is stood in for by its family's upright face, then by Liberation
+// Sans, made bold or slanted as asked, so that text still shows.
 //
-// Depends on: font_table.cpp, faces.js. Does not: load or cache faces
+// Depends on: font_table.cpp, FaceFileAt. Does not: load or cache faces
 // (fonts.cpp).
 #include "fontface.h"
-
-// faces.js; it never throws.
-extern "C" int plat_web_fetch_face(const char* path) noexcept;
 
 namespace plat::raster {
 
@@ -26,8 +22,8 @@ bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& o
         &FontTableLookUp("Liberation Sans", false, false),
     };
     for (const FontTableRow* row : candidates) {
-        std::string file = std::string("/fonts/") + row->file;
-        if (!plat_web_fetch_face(file.c_str())) continue;
+        std::string file;
+        if (!FaceFileAt(row->file, file)) continue;
         out.file = file;
         out.index = 0;
         out.bold = row->bold;

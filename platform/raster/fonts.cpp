@@ -8,7 +8,7 @@
 // Courier New are asked for as their metric-compatible Liberation families,
 // an empty name as Liberation Sans. FindFaceFile gives the file of the face
 // nearest to family, weight and slant (fontconfig on the desktop, the fixed
-// table in the WebAssembly build); when there is none or it cannot be
+// table in the WebAssembly and Windows builds); when there is none or it cannot be
 // loaded, Liberation Sans and then DejaVu Sans are tried. When the face found is not
 // bold or italic where the description asks for it, the outlines are
 // emboldened or slanted. A negative height is the character (em) height in
@@ -27,9 +27,10 @@
 // on standard error names the font packages and none is tried again;
 // CreateFont then returns null and text draws nothing.
 //
-// Depends on: fontface.h, FreeType, FindFaceFile (fontmatch_*.cpp). Does
+// Depends on: fontface.h, FreeType, FindFaceFile, OpenFile (system.h). Does
 // not: draw (text.cpp).
 #include "fontface.h"
+#include "system.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -233,6 +234,41 @@ void SizeFace(FontFace& f, const LogFont& lf) {
     }
 }
 
+// A face's file read through OpenFile, so that its name is UTF-8 on every
+// system (FreeType's own file access takes the system's code page on
+// Windows). The stream is the face's: FreeType closes it with the face, and
+// also when the face cannot be opened.
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    std::FILE* f = static_cast<std::FILE*>(stream->descriptor.pointer);
+    if (offset > stream->size || std::fseek(f, long(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
+    return count == 0 ? 0 : std::fread(buffer, 1, count, f);
+}
+
+void CloseFaceFile(FT_Stream stream) {
+    std::fclose(static_cast<std::FILE*>(stream->descriptor.pointer));
+    delete stream;
+}
+
+FT_Error OpenFaceFile(FT_Library lib, const FaceFile& m, FT_Face* face) {
+    std::FILE* f = OpenFile(m.file, "rb");
+    if (!f) return FT_Err_Cannot_Open_Resource;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size <= 0) {
+        std::fclose(f);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->descriptor.pointer = f;
+    stream->size = static_cast<unsigned long>(size);
+    stream->read = ReadFaceFile;
+    stream->close = CloseFaceFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    return FT_Open_Face(lib, &args, m.index, face);
+}
+
 using FaceKey = std::tuple<std::string, int, int, int, int, bool, bool, bool, bool>;
 
 std::map<FaceKey, std::shared_ptr<FontFace>>& FaceCache() {
@@ -250,7 +286,7 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& m, const Request& r, const Lo
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto f = std::make_shared<FontFace>();
-    if (FT_New_Face(lib, m.file.c_str(), m.index, &f->face) != 0) {
+    if (OpenFaceFile(lib, m, &f->face) != 0) {
         f->face = nullptr;
         return nullptr;
     }

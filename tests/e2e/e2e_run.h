@@ -113,6 +113,12 @@ public:
 #endif
     }
 
+    // Runs BRIXELFALL_EXE alone, without its twin: for what only one
+    // build does (the Windows build's journal of an update).
+    Run PlayAlone(const std::string& script, int wallSeconds = 120) {
+        return Launch(BRIXELFALL_EXE, dir_, script, wallSeconds);
+    }
+
 private:
     Run Launch(const char* exe, const std::filesystem::path& dir, const std::string& script,
                int wallSeconds) {
