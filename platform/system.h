@@ -2,9 +2,10 @@
 // besides the data files of plat.h: files opened by their names, the values
 // of environment variables, the folder of the executable (plat.h) and the
 // process's start. Names and values are UTF-8 here whatever the system
-// holds them as (UTF-16 on Windows, converted at this edge). POSIX builds
-// (the desktop, WebAssembly) define them in core/system.cpp, Windows in
-// core/system_windows.cpp.
+// holds them as (UTF-16 on Windows, converted at this edge). The layer's
+// lowest folder, system/, defines them: system.cpp on POSIX systems (the
+// desktop, WebAssembly), system_windows.cpp on Windows; every other folder
+// may call it.
 //
 // Depends on: the C and C++ libraries only.
 #pragma once

@@ -36,7 +36,7 @@
 // Depends on: the Windows API, windows_text.h. Does not: touch windows or
 // the event log; keep any state between calls.
 #include "backend.h"
-#include "core/windows_text.h"
+#include "system/windows_text.h"
 #include "system.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #   highscores: the game's high-score file reader, game/highscore_file.cpp
 #   script:     the headless backend's script parser, platform/headless/script.cpp,
 #               with the keyboard tables and key names it uses (platform/core/translate.cpp,
-#               keynames.cpp, keypad.cpp) and the files it opens (platform/core/system.cpp)
+#               keynames.cpp, keypad.cpp) and the files it opens (platform/system/system.cpp)
 #   script_messages: the same code, for the messages about a script and its path
 set -euo pipefail
 name=$1 src=$2 build=$3 runs=$4
@@ -22,7 +22,7 @@ case $name in
   script | script_messages)
     sources=("$src/platform/headless/script.cpp" "$src/platform/core/translate.cpp"
              "$src/platform/core/message_token.cpp" "$src/platform/core/keynames.cpp"
-             "$src/platform/core/keypad.cpp" "$src/platform/core/system.cpp") ;;
+             "$src/platform/core/keypad.cpp" "$src/platform/system/system.cpp") ;;
   *) echo "unknown fuzz target $name"; exit 2 ;;
 esac
 cxx=${FUZZ_CXX:-clang++}

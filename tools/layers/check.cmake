@@ -23,8 +23,9 @@ set(may_plat.h "")
 set(may_platform "plat.h")
 set(may_objects.h "plat.h;platform")
 set(may_platform/bmp "")
+set(may_platform/system "plat.h;platform")
 set(may_platform/media "plat.h;platform")
-set(may_platform/core "plat.h;platform;objects.h;platform/bmp")
+set(may_platform/core "plat.h;platform;objects.h;platform/bmp;platform/system")
 set(may_platform/raster "plat.h;platform;objects.h;platform/bmp")
 set(may_platform/ui "plat.h;platform;objects.h")
 set(may_platform/screen "plat.h;platform;platform/ui")
@@ -41,16 +42,18 @@ set(may_game "plat.h;qrv")
 # define what its object files may use: functions and variables, and in the
 # WebAssembly build the JavaScript library functions of a folder's .js files.
 # The backends are handed pixels (media/) and never draw with raster's
-# contexts; the table of backends (registry/) is the top and makes them.
+# contexts; the table of backends (registry/) is the top and makes them;
+# the system's files and environment (system/) are below everything.
 set(calls_platform/bmp "")
+set(calls_platform/system "")
 set(calls_platform/media "")
-set(calls_platform/raster "platform/bmp;platform/media")
-set(calls_platform/core "platform/bmp;platform/media;platform/raster")
-set(calls_platform/ui "platform/core;platform/raster;platform/media")
-set(calls_platform/screen "platform/ui;platform/core;platform/media")
-set(calls_platform/headless "platform/core;platform/bmp;platform/media")
-set(calls_platform/sdl "platform/screen;platform/ui;platform/core;platform/media")
-set(calls_platform/web "platform/screen;platform/ui;platform/core;platform/media")
+set(calls_platform/raster "platform/bmp;platform/media;platform/system")
+set(calls_platform/core "platform/bmp;platform/media;platform/raster;platform/system")
+set(calls_platform/ui "platform/core;platform/raster;platform/media;platform/system")
+set(calls_platform/screen "platform/ui;platform/core;platform/media;platform/system")
+set(calls_platform/headless "platform/core;platform/bmp;platform/media;platform/system")
+set(calls_platform/sdl "platform/screen;platform/ui;platform/core;platform/media;platform/system")
+set(calls_platform/web "platform/screen;platform/ui;platform/core;platform/media;platform/system")
 set(calls_platform/registry "platform/headless;platform/sdl;platform/web")
 
 # Calls against the direction, one a line: "caller layer | defining layer |

@@ -6,7 +6,7 @@
 // status instead of waiting for a person.
 //
 // Depends on: the Windows API, the C runtime's wide functions.
-#include "core/windows_text.h"
+#include "system/windows_text.h"
 #include "plat.h"
 #include "system.h"
 

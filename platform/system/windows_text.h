@@ -1,7 +1,7 @@
 // windows_text.h - UTF-8 and UTF-16 on Windows, where the system's names
 // (files, environment variables) are UTF-16 and the layer's are UTF-8. Bytes
 // that are no UTF-8 become U+FFFD, never a failure. Defined in
-// system_windows.cpp; only the Windows files of the core include it.
+// system_windows.cpp; only Windows files of the layer include it.
 #pragma once
 
 #include <string>
