@@ -40,13 +40,14 @@ struct Outcome {
 };
 
 // Runs example `name` in the current folder with `script`; args follow the
-// program's name.
-Outcome RunExample(const std::string& name, const std::string& script, const std::string& args = "") {
+// program's name, settings (VAR=value ...) go before it.
+Outcome RunExample(const std::string& name, const std::string& script, const std::string& args = "",
+                   const std::string& settings = "") {
     testsupport::WriteBytes("script.txt", script);
     std::string command = Setting("EXAMPLES_RUN");
     const auto at = command.find("NAME");
     if (at != std::string::npos) command.replace(at, 4, name);
-    const std::string line = "PLAT_BACKEND=headless PLAT_SCRIPT=script.txt PLAT_LOG=log.txt " + command + " " +
+    const std::string line = "PLAT_BACKEND=headless PLAT_SCRIPT=script.txt PLAT_LOG=log.txt " + settings + " " + command + " " +
                              args + " >out.txt 2>err.txt";
     // The files built into a page program stay in its own file system: under
     // node the host's folders are mounted, and none of them gets the page's
@@ -244,6 +245,167 @@ TEST(Examples, ViewerShowsTheFileNamedAtTheStartThenTheOneOpened) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) Set(predicted, x, y, img.At(x, y));
         EXPECT_EQ(Difference(testsupport::ReadBmp(std::string(name) + ".bmp"), predicted), "") << name;
+    }
+}
+
+// ---------------------------------------------------------------- bounce
+
+// The box is the viewport of columns 20..379 and rows 20..279 of a client
+// area of 400 x 300 (largest row 299), its world window 0..359 by 0..259:
+// world (x, y) is device (20 + x, 279 - y). The ball, of radius 12, covers
+// the columns and rows centre - 12 to centre + 11; it starts at world
+// (60, 200) and moves (3, -2) every step.
+constexpr std::uint32_t BallRed = 0xDC0000;
+constexpr int BallRadius = 12;
+
+struct Point {
+    int x, y;
+    bool operator==(const Point&) const = default;
+};
+
+Point BoxToDevice(int x, int y) { return {20 + x, 279 - y}; }
+
+// Where the ball's centre can be, in device pixels, within `steps` steps of
+// world (x, y) moving (dx, dy) a step, bouncing off the walls as it does.
+std::vector<Point> Reachable(int x, int y, int dx, int dy, int steps) {
+    std::vector<Point> out;
+    for (int n = 0; n <= steps; ++n) {
+        out.push_back(BoxToDevice(x, y));
+        x += dx;
+        y += dy;
+        if (x < BallRadius) x = 2 * BallRadius - x, dx = -dx;
+        if (x > 359 - BallRadius) x = 2 * (359 - BallRadius) - x, dx = -dx;
+        if (y < BallRadius) y = 2 * BallRadius - y, dy = -dy;
+        if (y > 259 - BallRadius) y = 2 * (259 - BallRadius) - y, dy = -dy;
+    }
+    return out;
+}
+
+bool Contains(const std::vector<Point>& points, Point p) {
+    return std::find(points.begin(), points.end(), p) != points.end();
+}
+
+// The client area without the ball: white, and the grey frame one pixel
+// outside the box.
+Image BoxFrame() {
+    Image img = Blank(400, 300);
+    for (int c = 19; c <= 380; ++c) Set(img, c, 19, Grey), Set(img, c, 280, Grey);
+    for (int r = 19; r <= 280; ++r) Set(img, 19, r, Grey), Set(img, 380, r, Grey);
+    return img;
+}
+
+// The ball's centre in a snapshot: from the box around its red pixels,
+// which must be as wide and as high as the ball.
+Point BallCentre(const Image& img) {
+    int left = img.width, top = img.height, right = -1, bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.At(x, y) == BallRed)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+    EXPECT_EQ(right - left, 2 * BallRadius - 1) << "the ball's width";
+    EXPECT_EQ(bottom - top, 2 * BallRadius - 1) << "the ball's height";
+    return {left + BallRadius, top + BallRadius};
+}
+
+// The frame with `ball` (its red pixels, as offsets from its centre) drawn
+// at `centre`: a snapshot with no trail of the ball, nothing else drawn.
+Image WithBall(const std::vector<Point>& ball, Point centre) {
+    Image img = BoxFrame();
+    for (const Point& p : ball) Set(img, centre.x + p.x, centre.y + p.y, BallRed);
+    return img;
+}
+
+TEST(Examples, BounceMovesByTheClockFollowsTheHeldButtonPausesAndEndsAtEscape) {
+    testsupport::ScratchDir dir;
+    const Outcome run = RunExample("bounce",
+                                   "100 snapshot start\n"
+                                   "1000 snapshot moving1\n"
+                                   "1100 key shift\n"       // a key that stores nothing
+                                   "1300 snapshot moving2\n"
+                                   "1500 mousedown 100 80\n"  // the ball to the mouse, held
+                                   "1600 snapshot held\n"
+                                   "1700 move 200 150\n"      // carried
+                                   "1800 snapshot carried\n"
+                                   "1900 mouseup 200 150\n"   // let go
+                                   "2000 key space\n"         // stopped
+                                   "2100 snapshot paused1\n"
+                                   "2400 snapshot paused2\n"
+                                   "2500 key space\n"         // going again
+                                   "2700 snapshot resumed\n"
+                                   "3000 key escape\n",
+                                   "", "PLAT_TIMEOUT_MS=60000");
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.log.find("timeout"), std::string::npos) << run.log;
+
+    // Held at the mouse's client pixel (100, 80): world (80, 199). The
+    // ball drawn there is a disc, symmetric both ways and about its
+    // diagonal, and its pixels are the ball of every other snapshot.
+    const Image held = testsupport::ReadBmp("held.bmp");
+    ASSERT_EQ(BallCentre(held), (Point{100, 80}));
+    std::vector<Point> ball;
+    for (int y = 80 - BallRadius; y < 80 + BallRadius; ++y)
+        for (int x = 100 - BallRadius; x < 100 + BallRadius; ++x)
+            if (held.At(x, y) == BallRed) ball.push_back({x - 100, y - 80});
+    EXPECT_GT(ball.size(), 400u);
+    EXPECT_LT(ball.size(), 24u * 24u - 60u);  // not a square
+    for (const Point& p : ball) {
+        EXPECT_TRUE(Contains(ball, {-1 - p.x, p.y})) << p.x << ", " << p.y;
+        EXPECT_TRUE(Contains(ball, {p.x, -1 - p.y})) << p.x << ", " << p.y;
+        EXPECT_TRUE(Contains(ball, {p.y, p.x})) << p.x << ", " << p.y;
+    }
+
+    std::vector<Point> fromRelease;  // the ball went on from world (180, 129), either way
+    for (int dx : {-3, 3})
+        for (int dy : {-2, 2})
+            for (const Point& p : Reachable(180, 129, dx, dy, 100)) fromRelease.push_back(p);
+    const std::vector<Point> fromStart = Reachable(60, 200, 3, -2, 200);
+    struct Seen {
+        const char* name;
+        const std::vector<Point>* where;  // null: exactly at `at`
+        Point at;
+    };
+    const Seen seen[] = {
+        {"start", &fromStart, {}},       {"moving1", &fromStart, {}},   {"moving2", &fromStart, {}},
+        {"held", nullptr, {100, 80}},    {"carried", nullptr, {200, 150}},
+        {"paused1", &fromRelease, {}},   {"paused2", &fromRelease, {}}, {"resumed", &fromRelease, {}},
+    };
+    std::vector<Point> centres;
+    for (const Seen& s : seen) {
+        const Image img = testsupport::ReadBmp(std::string(s.name) + ".bmp");
+        const Point c = BallCentre(img);
+        if (s.where) EXPECT_TRUE(Contains(*s.where, c)) << s.name << " at " << c.x << ", " << c.y;
+        else EXPECT_EQ(c, s.at) << s.name;
+        EXPECT_EQ(Difference(img, WithBall(ball, c)), "") << s.name;
+        centres.push_back(c);
+    }
+    // It moves by the clock (also across the Shift key, which a loop that
+    // waited for a key would stop at), stands still while paused, and goes
+    // on after.
+    EXPECT_NE(centres[0], centres[1]);
+    EXPECT_NE(centres[1], centres[2]);
+    EXPECT_NE(centres[4], centres[5]);
+    EXPECT_EQ(centres[5], centres[6]);
+    EXPECT_NE(centres[6], centres[7]);
+}
+
+// A program that polls never waits for a message, so a headless run does
+// not end by itself: the script ends it, by the program's own quit keys or
+// by closing the window.
+TEST(Examples, BounceEndsWithStatus0ByEachWayOut) {
+    for (const char* ending : {"key escape", "key q", "key shift+q", "close"}) {
+        testsupport::ScratchDir dir;
+        const Outcome run = RunExample("bounce", std::string("500 ") + ending + "\n", "", "PLAT_TIMEOUT_MS=60000");
+        EXPECT_EQ(run.status, 0) << ending << "\n" << run.log;
+        std::istringstream lines(run.log);
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty()) last = line;
+        long long at = -1;
+        std::istringstream(last) >> at;
+        EXPECT_EQ(last.substr(last.find(' ') + 1), "exit 0") << ending << "\n" << run.log;
+        EXPECT_GE(at, 500) << ending;
+        EXPECT_LT(at, 1000) << ending;
     }
 }
 

@@ -437,6 +437,29 @@ TEST(MediaStrokeFont, AZeroDivisorInTheScaleIsSurvived) {
     EXPECT_EQ(PenDeviceX, 108);
 }
 
+// Stroke text takes the position's device pixel as a world point: under a
+// world window with y downward it lands mirrored, at row MaxY - r for a
+// position on row r, and upside down.
+TEST(MediaStrokeFont, UnderAYDownWorldWindowTheTextMirrors) {
+    MediaEnv m;
+    std::vector<std::string> lines(66, "");
+    lines['A' - 1] = "APAXEX";  // up from (1, 0) to (1, 8), then a bar to (5, 8)
+    WriteStrokeFont(m, lines);
+    SelectFont(-1);
+    SetWorldWindow(0, float(MaxX), float(MaxY), 0);
+    MovePen(100, 50);
+    ASSERT_EQ(PenDeviceY, 50);
+    WriteText("A");
+    const int row = MaxY - 50;
+    for (int k = 0; k <= 8; ++k) EXPECT_EQ(InBack(101, row + k), Black) << k;
+    for (int x = 101; x <= 105; ++x) EXPECT_EQ(InBack(x, row + 8), Black) << x;
+    EXPECT_EQ(InBack(101, row - 1), White);
+    for (int y = 40; y <= 60; ++y)
+        for (int x = 95; x <= 115; ++x) ASSERT_EQ(InBack(x, y), White) << x << ", " << y;
+    EXPECT_EQ(PenDeviceX, 108);
+    EXPECT_EQ(PenDeviceY, 50);
+}
+
 TEST(MediaStrokeFont, StrokeGlyphsFollowTheTransformation) {
     MediaEnv m;
     std::vector<std::string> lines(66, "");

@@ -515,6 +515,29 @@ TEST(MediaPictureFile, ReportsAFileThatCannotBeOpenedForReading) {
         m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for reading bitmap\" icon=error"));
 }
 
+// The save dialog starts from the name of the last file loaded; cancelled,
+// it leaves that name, and the picture is written over that file.
+TEST(MediaPictureFile, ACancelledSaveWritesOverTheFileLoadedLast) {
+    MediaEnv m("0 answer cancel\n", TestResources());
+    const std::uint8_t blue[2 * 2 * 4] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
+    const std::vector<std::uint8_t> file = bmp::WriteBmp(2, 2, 32, nullptr, 0, blue, sizeof blue);
+    testsupport::WriteBytes(m.Path("loaded.bmp"), std::string(file.begin(), file.end()));
+    Picture loaded;
+    LoadPictureFile(loaded, m.Path("loaded.bmp").c_str());
+    ASSERT_EQ(loaded.width, 2);
+    Picture p;
+    LoadPicture(p, PictureId);
+    SavePicture(p);
+    EXPECT_TRUE(mediatest::LogHas(m.env, "dialog save cancel"));
+    EXPECT_EQ(std::string(PictureFileName), m.Path("loaded.bmp"));
+    Picture again;
+    LoadPictureFile(again, m.Path("loaded.bmp").c_str());
+    ExpectPictureIsTestImage(again);
+    FreePicture(again);
+    FreePicture(p);
+    FreePicture(loaded);
+}
+
 TEST(MediaPictureFile, ACancelledOpenWithNoNameYetCannotOpenAFile) {
     MediaEnv m;
     Picture p;
