@@ -109,6 +109,7 @@ set(QRV_WEB_PAGE_FILES
   ${QRV_WEB_SITE_DIR}/page.js:page.js
   ${QRV_WEB_SITE_DIR}/page.css:page.css
   ${QRV_WEB_SITE_DIR}/loader.js:loader.js
+  ${PROJECT_SOURCE_DIR}/LICENSE:LICENSE-Brixelfall.txt
   /usr/share/doc/fonts-liberation2/copyright:LICENSE-Liberation.txt
   /usr/share/doc/fonts-dejavu-core/copyright:LICENSE-DejaVu.txt
   ${freetype_source}/docs/FTL.TXT:LICENSE-FreeType.txt
