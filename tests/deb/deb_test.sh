@@ -7,8 +7,10 @@
 #               scratch home and keeps its table in the XDG data folder,
 #               writing nothing beside the executable or where it was started
 #   validators  lintian on both packages, desktop-file-validate on the
-#               desktop entry, appstreamcli on the metainfo and man on the
-#               manual page, each where it is installed
+#               desktop entry, appstreamcli on the metainfo and on the
+#               installed tree (where the metainfo's launchable must be the
+#               desktop entry) and man on the manual page, each where it is
+#               installed
 # Exits 77 (skipped) where the tools that make the packages are missing.
 set -euo pipefail
 step=$1 src=$2 work=$3 version=$4
@@ -44,9 +46,12 @@ game)
   done
   game_files=$(files "$game_deb")
   metainfo=$(grep '^usr/share/metainfo/' <<<"$game_files") || fail "no metainfo in the game's package"
+  # The desktop entry is named after the AppStream id, which names the
+  # metainfo (and is checked against it below).
+  app_id=$(basename "$metainfo" .metainfo.xml)
   expected="usr/games/brixelfall
 usr/libexec/brixelfall/brixelfall
-usr/share/applications/brixelfall.desktop
+usr/share/applications/$app_id.desktop
 usr/share/doc/brixelfall/changelog.gz
 usr/share/doc/brixelfall/copyright
 usr/share/doc/brixelfall/headless.md
@@ -135,6 +140,7 @@ validators)
     ran=1
     appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml ||
       fail "appstreamcli validate found faults"
+    appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli validate-tree found faults"
   fi
   if command -v man >/dev/null; then
     ran=1
