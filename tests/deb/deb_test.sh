@@ -6,22 +6,25 @@
 #               unpacked into a scratch root, starts from its launcher with a
 #               scratch home and keeps its table in the XDG data folder,
 #               writing nothing beside the executable or where it was started
-#   validators  lintian on both packages, desktop-file-validate on the
-#               desktop entry, appstreamcli on the metainfo and on the
-#               installed tree (where the metainfo's launchable must be the
-#               desktop entry) and man on the manual page, each where it is
-#               installed
+#   validators  lintian on the packages and the source package,
+#               desktop-file-validate on the desktop entry, appstreamcli on
+#               the metainfo and on the installed tree (where the metainfo's
+#               launchable must be the desktop entry) and man on the manual
+#               page, each where it is installed
 # Exits 77 (skipped) where the tools that make the packages are missing.
 set -euo pipefail
 step=$1 src=$2 work=$3 version=$4
 fail() { echo "FAIL (deb.$step): $*"; exit 1; }
 skip() { echo "SKIP (deb.$step): $*"; exit 77; }
-for tool in dpkg-deb dpkg-buildflags dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-buildpackage dh; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 arch=$(dpkg --print-architecture)
-game_deb=$work/out/brixelfall_${version}_${arch}.deb
-dev_deb=$work/out/libqrv-dev_${version}_${arch}.deb
+# The packages' version: the project's with the Debian revision.
+deb_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)
+[ "${deb_version%-*}" = "$version" ] || fail "debian/changelog is at $deb_version, the project at $version"
+game_deb=$work/out/brixelfall_${deb_version}_${arch}.deb
+dev_deb=$work/out/libqrv-dev_${deb_version}_${arch}.deb
 
 # The files (not folders) a package holds, one path a line, sorted.
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort; }
@@ -36,7 +39,11 @@ case $step in
 build)
   rm -rf "$work/out"
   "$src/tools/make-deb" "$work/out" "$work/build"
-  for deb in "$game_deb" "$dev_deb"; do [ -s "$deb" ] || fail "$deb was not made"; done
+  for deb in "$game_deb" "$dev_deb"; do
+    [ -s "$deb" ] || fail "$deb was not made"
+    grep -q " ${deb##*/}\$" "$work/out/brixelfall_${deb_version}_$arch.changes" ||
+      fail "dpkg-buildpackage's .changes does not name ${deb##*/}"
+  done
   ;;
 
 game)
@@ -52,14 +59,15 @@ game)
   expected="usr/games/brixelfall
 usr/libexec/brixelfall/brixelfall
 usr/share/applications/$app_id.desktop
-usr/share/doc/brixelfall/changelog.gz
+usr/share/doc/brixelfall/changelog.Debian.gz
 usr/share/doc/brixelfall/copyright
-usr/share/doc/brixelfall/headless.md
+usr/share/doc/brixelfall/headless.md.gz
 usr/share/icons/hicolor/128x128/apps/brixelfall.png
 usr/share/icons/hicolor/16x16/apps/brixelfall.png
 usr/share/icons/hicolor/32x32/apps/brixelfall.png
 usr/share/icons/hicolor/48x48/apps/brixelfall.png
 usr/share/icons/hicolor/64x64/apps/brixelfall.png
+usr/share/lintian/overrides/brixelfall
 usr/share/man/man6/brixelfall.6.gz
 $metainfo"
   diff <(echo "$game_files") <(LC_ALL=C sort <<<"$expected") >&2 ||
@@ -151,7 +159,9 @@ validators)
   if command -v lintian >/dev/null; then
     ran=1
     status=0
-    out=$(lintian --fail-on error,warning "$game_deb" "$dev_deb" 2>&1) || status=$?
+    # The .changes names every binary package and the .buildinfo; the .dsc
+    # is the source package, debian/ with the tarball of the tree.
+    out=$(lintian --fail-on error,warning "$work"/out/*.changes "$work"/out/*.dsc 2>&1) || status=$?
     grep -v 'running with root privileges' <<<"$out" || true
     [ "$status" = 0 ] || fail "lintian found errors or warnings"
   fi
