@@ -2,6 +2,8 @@
 # deb_test.sh STEP SOURCE-DIR WORK-DIR VERSION: one step of the Debian
 # packages' test.
 #   build       tools/make-deb makes both packages into WORK-DIR/out
+#   rebuild     after that, it makes them again from another copy of the
+#               source, built in another folder, into WORK-DIR/rebuild/out
 #   game        the packages hold what they should; the game's package,
 #               unpacked into a scratch root, starts from its launcher with a
 #               scratch home and keeps its table in the XDG data folder,
@@ -11,6 +13,7 @@
 #               the metainfo and on the installed tree (where the metainfo's
 #               launchable must be the desktop entry) and man on the manual
 #               page, each where it is installed
+#   reproducible  both builds made the same packages, byte for byte
 # Exits 77 (skipped) where the tools that make the packages are missing.
 set -euo pipefail
 step=$1 src=$2 work=$3 version=$4
@@ -44,6 +47,11 @@ build)
     grep -q " ${deb##*/}\$" "$work/out/brixelfall_${deb_version}_$arch.changes" ||
       fail "dpkg-buildpackage's .changes does not name ${deb##*/}"
   done
+  ;;
+
+rebuild)
+  rm -rf "$work/rebuild"
+  "$src/tools/make-deb" "$work/rebuild/out" "$work/rebuild/build"
   ;;
 
 game)
@@ -167,6 +175,43 @@ validators)
   fi
   [ "$ran" = 1 ] || skip "no validator is installed"
   echo "the validators pass"
+  ;;
+reproducible)
+  debs() { (cd "$1" && find . -maxdepth 1 -name '*.deb' -printf '%P\n' | LC_ALL=C sort); }
+  [ -n "$(debs "$work/out")" ] || fail "the first build made no packages"
+  diff <(debs "$work/out") <(debs "$work/rebuild/out") >&2 ||
+    fail "the two builds made other packages (< first, > second)"
+  # Where two packages differ: their members and files with their dates,
+  # then the files whose bytes differ, with the build IDs of executables.
+  listing() {
+    ar tv "$1"
+    dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time
+    dpkg-deb --ctrl-tarfile "$1" | tar -tv --full-time
+  }
+  differ=()
+  for deb in "$work"/out/*.deb; do
+    name=$(basename "$deb")
+    other=$work/rebuild/out/$name
+    cmp -s "$deb" "$other" && continue
+    differ+=("$name")
+    if ! listings=$(diff <(listing "$deb") <(listing "$other")); then
+      echo "== $name: the listings (< first build, > second)"
+      echo "$listings"
+    fi
+    x=$work/$step/$name
+    rm -rf "$x" && mkdir -p "$x"
+    dpkg-deb -R "$deb" "$x/first" && dpkg-deb -R "$other" "$x/second"
+    (cd "$x/first" && find . -type f) | LC_ALL=C sort | while IFS= read -r f; do
+      if [ -f "$x/second/$f" ] && ! cmp -s "$x/first/$f" "$x/second/$f"; then
+        echo "== $name: $f differs"
+        for side in first second; do
+          { readelf -n "$x/$side/$f" 2>/dev/null || true; } | sed -n "s/^ *Build ID: /  $side build ID: /p"
+        done
+      fi
+    done
+  done
+  [ ${#differ[@]} = 0 ] || fail "the two builds differ in ${differ[*]}"
+  echo "the two builds made the same packages"
   ;;
 *)
   fail "no step $step"
