@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 # executable, kept in its own folder under libexec, in the player's data
 # folder, where it keeps its high-score table; then the desktop entry, the
 # icons, the AppStream metainfo, the manual page and the headless contract.
+# The desktop entry and the metainfo are named after the AppStream id, as
+# the metainfo's launchable names the entry.
 set(BRIXELFALL_APP_ID org.example.brixelfall CACHE STRING
     "The game's AppStream id (reverse DNS of its home page)")
 set(BRIXELFALL_HOMEPAGE https://brixelfall.example.org CACHE STRING
@@ -17,7 +19,7 @@ file(RELATIVE_PATH LAUNCHER_TO_GAME /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ga
 configure_file(${PROJECT_SOURCE_DIR}/packaging/brixelfall.in ${PROJECT_BINARY_DIR}/packaging/brixelfall @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/brixelfall DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/brixelfall.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${BRIXELFALL_APP_ID}.desktop COMPONENT game)
 foreach(size 16 32 48 64 128)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

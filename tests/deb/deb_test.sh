@@ -2,24 +2,32 @@
 # deb_test.sh STEP SOURCE-DIR WORK-DIR VERSION: one step of the Debian
 # packages' test.
 #   build       tools/make-deb makes both packages into WORK-DIR/out
+#   rebuild     after that, it makes them again from another copy of the
+#               source, built in another folder, into WORK-DIR/rebuild/out
 #   game        the packages hold what they should; the game's package,
 #               unpacked into a scratch root, starts from its launcher with a
 #               scratch home and keeps its table in the XDG data folder,
 #               writing nothing beside the executable or where it was started
-#   validators  lintian on both packages, desktop-file-validate on the
-#               desktop entry, appstreamcli on the metainfo and man on the
-#               manual page, each where it is installed
+#   validators  lintian on the packages and the source package,
+#               desktop-file-validate on the desktop entry, appstreamcli on
+#               the metainfo and on the installed tree (where the metainfo's
+#               launchable must be the desktop entry) and man on the manual
+#               page, each where it is installed
+#   reproducible  both builds made the same packages, byte for byte
 # Exits 77 (skipped) where the tools that make the packages are missing.
 set -euo pipefail
 step=$1 src=$2 work=$3 version=$4
 fail() { echo "FAIL (deb.$step): $*"; exit 1; }
 skip() { echo "SKIP (deb.$step): $*"; exit 77; }
-for tool in dpkg-deb dpkg-buildflags dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-buildpackage dh; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 arch=$(dpkg --print-architecture)
-game_deb=$work/out/brixelfall_${version}_${arch}.deb
-dev_deb=$work/out/libqrv-dev_${version}_${arch}.deb
+# The packages' version: the project's with the Debian revision.
+deb_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -SVersion)
+[ "${deb_version%-*}" = "$version" ] || fail "debian/changelog is at $deb_version, the project at $version"
+game_deb=$work/out/brixelfall_${deb_version}_${arch}.deb
+dev_deb=$work/out/libqrv-dev_${deb_version}_${arch}.deb
 
 # The files (not folders) a package holds, one path a line, sorted.
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort; }
@@ -34,7 +42,16 @@ case $step in
 build)
   rm -rf "$work/out"
   "$src/tools/make-deb" "$work/out" "$work/build"
-  for deb in "$game_deb" "$dev_deb"; do [ -s "$deb" ] || fail "$deb was not made"; done
+  for deb in "$game_deb" "$dev_deb"; do
+    [ -s "$deb" ] || fail "$deb was not made"
+    grep -q " ${deb##*/}\$" "$work/out/brixelfall_${deb_version}_$arch.changes" ||
+      fail "dpkg-buildpackage's .changes does not name ${deb##*/}"
+  done
+  ;;
+
+rebuild)
+  rm -rf "$work/rebuild"
+  "$src/tools/make-deb" "$work/rebuild/out" "$work/rebuild/build"
   ;;
 
 game)
@@ -44,17 +61,21 @@ game)
   done
   game_files=$(files "$game_deb")
   metainfo=$(grep '^usr/share/metainfo/' <<<"$game_files") || fail "no metainfo in the game's package"
+  # The desktop entry is named after the AppStream id, which names the
+  # metainfo (and is checked against it below).
+  app_id=$(basename "$metainfo" .metainfo.xml)
   expected="usr/games/brixelfall
 usr/libexec/brixelfall/brixelfall
-usr/share/applications/brixelfall.desktop
-usr/share/doc/brixelfall/changelog.gz
+usr/share/applications/$app_id.desktop
+usr/share/doc/brixelfall/changelog.Debian.gz
 usr/share/doc/brixelfall/copyright
-usr/share/doc/brixelfall/headless.md
+usr/share/doc/brixelfall/headless.md.gz
 usr/share/icons/hicolor/128x128/apps/brixelfall.png
 usr/share/icons/hicolor/16x16/apps/brixelfall.png
 usr/share/icons/hicolor/32x32/apps/brixelfall.png
 usr/share/icons/hicolor/48x48/apps/brixelfall.png
 usr/share/icons/hicolor/64x64/apps/brixelfall.png
+usr/share/lintian/overrides/brixelfall
 usr/share/man/man6/brixelfall.6.gz
 $metainfo"
   diff <(echo "$game_files") <(LC_ALL=C sort <<<"$expected") >&2 ||
@@ -135,6 +156,7 @@ validators)
     ran=1
     appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml ||
       fail "appstreamcli validate found faults"
+    appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli validate-tree found faults"
   fi
   if command -v man >/dev/null; then
     ran=1
@@ -145,12 +167,51 @@ validators)
   if command -v lintian >/dev/null; then
     ran=1
     status=0
-    out=$(lintian --fail-on error,warning "$game_deb" "$dev_deb" 2>&1) || status=$?
+    # The .changes names every binary package and the .buildinfo; the .dsc
+    # is the source package, debian/ with the tarball of the tree.
+    out=$(lintian --fail-on error,warning "$work"/out/*.changes "$work"/out/*.dsc 2>&1) || status=$?
     grep -v 'running with root privileges' <<<"$out" || true
     [ "$status" = 0 ] || fail "lintian found errors or warnings"
   fi
   [ "$ran" = 1 ] || skip "no validator is installed"
   echo "the validators pass"
+  ;;
+reproducible)
+  debs() { (cd "$1" && find . -maxdepth 1 -name '*.deb' -printf '%P\n' | LC_ALL=C sort); }
+  [ -n "$(debs "$work/out")" ] || fail "the first build made no packages"
+  diff <(debs "$work/out") <(debs "$work/rebuild/out") >&2 ||
+    fail "the two builds made other packages (< first, > second)"
+  # Where two packages differ: their members and files with their dates,
+  # then the files whose bytes differ, with the build IDs of executables.
+  listing() {
+    ar tv "$1"
+    dpkg-deb --fsys-tarfile "$1" | tar -tv --full-time
+    dpkg-deb --ctrl-tarfile "$1" | tar -tv --full-time
+  }
+  differ=()
+  for deb in "$work"/out/*.deb; do
+    name=$(basename "$deb")
+    other=$work/rebuild/out/$name
+    cmp -s "$deb" "$other" && continue
+    differ+=("$name")
+    if ! listings=$(diff <(listing "$deb") <(listing "$other")); then
+      echo "== $name: the listings (< first build, > second)"
+      echo "$listings"
+    fi
+    x=$work/$step/$name
+    rm -rf "$x" && mkdir -p "$x"
+    dpkg-deb -R "$deb" "$x/first" && dpkg-deb -R "$other" "$x/second"
+    (cd "$x/first" && find . -type f) | LC_ALL=C sort | while IFS= read -r f; do
+      if [ -f "$x/second/$f" ] && ! cmp -s "$x/first/$f" "$x/second/$f"; then
+        echo "== $name: $f differs"
+        for side in first second; do
+          { readelf -n "$x/$side/$f" 2>/dev/null || true; } | sed -n "s/^ *Build ID: /  $side build ID: /p"
+        done
+      fi
+    done
+  done
+  [ ${#differ[@]} = 0 ] || fail "the two builds differ in ${differ[*]}"
+  echo "the two builds made the same packages"
   ;;
 *)
   fail "no step $step"

@@ -14,8 +14,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 full=$work/full
+app_id=$(sed -n 's/^BRIXELFALL_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
 cmake --install "$build" --prefix "$full" >/dev/null
-for f in bin/brixelfall share/applications/brixelfall.desktop share/icons/hicolor/48x48/apps/brixelfall.png \
+for f in bin/brixelfall share/applications/$app_id.desktop share/icons/hicolor/48x48/apps/brixelfall.png \
          include/qrv/qrv.h include/qrv/plat.h lib/libqrv.a lib/libqrvplatform.a; do
   [ -e "$full/$f" ] || fail "not installed: $f"
 done
