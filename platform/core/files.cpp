@@ -11,8 +11,9 @@
 // can be made beside it (a folder the user may not write, as a shared games
 // folder) or the new file cannot get the old one's group (a table shared
 // through a group), the file is rewritten in place instead: from its start,
-// cut to the new length and flushed, with its old content written back when
-// the writing fails.
+// at the new length (cut before a shorter content is written, so that no
+// end of the old one stays behind it) and flushed, with its old content
+// written back when the writing fails.
 //
 // An update holds an exclusive lock on the file from its read to its
 // replacement; the lock is taken on the file that is current when it is
@@ -249,11 +250,16 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
 
 namespace {
 
-// Rewrites the file from its start and cuts it to the new length; after a
-// failure the old content is written back as far as it can be.
+// Rewrites the file from its start at its new length; after a failure the
+// old content is written back as far as it can be. A shorter content cuts
+// the file first, so that an end at any moment (a kill, a crash) leaves the
+// old content, the new one, or the old one cut short, never the new content
+// followed by the rest of the old; a longer one covers the old whole.
 bool RewriteInPlace(const FileReplacement& r, const void* bytes, std::size_t size) {
-    const bool ok = ::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, bytes, size) &&
-                    ::ftruncate(r.fd, off_t(size)) == 0 && ::fsync(r.fd) == 0;
+    const bool shrinks = size < r.old.size();
+    const bool ok = (!shrinks || ::ftruncate(r.fd, off_t(size)) == 0) && ::lseek(r.fd, 0, SEEK_SET) == 0 &&
+                    WriteAll(r.fd, bytes, size) && (shrinks || ::ftruncate(r.fd, off_t(size)) == 0) &&
+                    ::fsync(r.fd) == 0;
     if (ok) return true;
     const int failure = errno;
     if (::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, r.old.data(), r.old.size()))

@@ -340,6 +340,33 @@ TEST(CoreFiles, AFileInAFolderTheUserMayNotWriteIsRewrittenInPlace) {
     ASSERT_EQ(chmod("games", 0755), 0);
 }
 
+// A rewrite in place killed at any step leaves the old content whole, the
+// new one, or the old one cut at the new length, which for a table ends
+// within its trailer: never the new content with the rest of the old after
+// it.
+TEST(CoreFiles, ARewriteInPlaceKilledAtAnyStepLeavesNoOldTail) {
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0755), 0);
+    std::filesystem::create_directory("games");
+    const std::string old = "the old table", next = "new";
+    for (Halt at : {Halt::KillBeforeTruncate, Halt::KillAfterTruncate, Halt::KillInFsync}) {
+        SCOPED_TRACE(int(at));
+        ASSERT_EQ(chmod("games", 0755), 0);
+        WriteBytes("games/table", old);
+        ASSERT_EQ(chown("games/table", 2001, 2001), geteuid() == 0 ? 0 : -1);
+        ASSERT_EQ(chmod("games", 0555), 0);
+        EXPECT_EQ(InChild([at, &next] {
+            HaltAt = at;
+            plat::UpdateFile("games/table", 100, Becomes(next), nullptr);
+            return 0;
+        }), -1) << "the step was never reached";
+        const std::string after = ReadBytes("games/table");
+        EXPECT_TRUE(after == old || after == next || after == old.substr(0, next.size())) << after;
+        EXPECT_EQ(FilesIn("games"), 1u);
+    }
+    ASSERT_EQ(chmod("games", 0755), 0);
+}
+
 // A table shared through a group (folder 775 and file 664 of group 3000):
 // an update by one member keeps the file's group and permissions, so that
 // the next member can still write it; the superuser keeps its owner too. A
