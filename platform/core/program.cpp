@@ -120,12 +120,19 @@ bool ReadSettings(Settings& out, std::string* error) {
     if (const char* v = Env("PLAT_TICK0"))
         if (!ParseNumber(v, s.tick0)) return Fail(error, "PLAT_TICK0", v, "a 32-bit tick count");
     if (const char* v = Env("PLAT_DISPLAY")) {
+        // The smallest display holds a window's frame, caption and menu bar
+        // around 2 x 2 pixels, the least a program can set a viewport in; on
+        // a smaller one every window would be clamped to nothing to draw in.
+        constexpr int MinWidth = 2 * FrameWidth + 2, MinHeight = NonClientHeight + 2, Max = 16384;
+        static const std::string expected = "a display size WxH from " + std::to_string(MinWidth) + "x" +
+                                            std::to_string(MinHeight) + " to " + std::to_string(Max) + "x" +
+                                            std::to_string(Max);
         std::string t = v;
         auto x = t.find('x');
         int w = 0, h = 0;
         if (x == std::string::npos || !ParseNumber(t.substr(0, x).c_str(), w) ||
-            !ParseNumber(t.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-            return Fail(error, "PLAT_DISPLAY", v, "a display size WxH");
+            !ParseNumber(t.substr(x + 1).c_str(), h) || w < MinWidth || h < MinHeight || w > Max || h > Max)
+            return Fail(error, "PLAT_DISPLAY", v, expected);
         s.displayWidth = w;
         s.displayHeight = h;
     }

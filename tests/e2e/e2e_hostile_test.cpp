@@ -76,6 +76,23 @@ TEST(E2eHostile, AHighScoreFileThatIsNoRegularFileEndsStartUpWithStatus1) {
     }
 }
 
+// A display too small for the window's frame and menu bar around the least
+// a program can draw in is refused before the program starts; on the
+// smallest one taken the game starts and ends with nothing to report.
+TEST(E2eHostile, ADisplayTooSmallForAWindowIsRefusedBeforeTheStart) {
+    struct Case { const char* display; int status; const char* err; };
+    for (const Case& c : {Case{"1x1", 2, "PLAT_DISPLAY: '1x1' is not a display size WxH from 8x54 to 16384x16384\n"},
+                          Case{"7x54", 2, "PLAT_DISPLAY: '7x54' is not a display size WxH from 8x54 to 16384x16384\n"},
+                          Case{"8x54", 0, ""}}) {
+        SCOPED_TRACE(c.display);
+        e2e::Game g;
+        g.Env("PLAT_DISPLAY", c.display);
+        auto r = g.Play("6000 menu 40003\n");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A write of the table that fails (here: files may not grow past 280 bytes,
 // as on a full disk) leaves the file as it was, says so, and the game goes
 // on; the player sees the box at every write.
