@@ -1,6 +1,8 @@
 // program.cpp - program entry: the settings from the environment, the choice
 // of backend, the main instance, and the end of the process (Exit).
 //
+// The process takes a write that cannot be made as a failed write, never as
+// the end of the process (SIGPIPE and SIGXFSZ are ignored).
 // Depends on: the table of backends, the event log. Does not: read the
 // script (the headless backend does) or touch any window.
 #include "controller.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +203,14 @@ int RunProgram(int, char**, const ResourceTable& resources, int (*entry)(Instanc
     // that clears every permission bit; files it creates get the ones a
     // desktop session gives.
     ::umask(022);
+#else
+    // A write that cannot be made fails as a write, with the reason, instead
+    // of ending the process: into a pipe whose reader has gone (a log on
+    // `| head`) and past the file-size limit (`ulimit -f`), as on a full
+    // disk. The log and the snapshots then say their evidence is lost, and a
+    // data file keeps its old content and says why.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 #endif
     Settings s;
     std::string error;
