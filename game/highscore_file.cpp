@@ -19,7 +19,10 @@
 // copy stopped while it writes) changes nothing and says nothing: the table
 // in memory keeps the player's entries and is shown as usual, every later
 // write tries again without waiting, and the end of the program makes a
-// last attempt that waits once more and then writes without the lock.
+// last attempt that waits once more and then writes without the lock. A
+// write that such a write overtook between its read and its replacement
+// (this copy stopped meanwhile) is made again from the file as it is then,
+// and merges that write's entries too.
 //
 // Depends on: the C++ standard library; qrv.h for the data-file services, the
 // error box and the end of the program.

@@ -181,7 +181,10 @@ void AbandonFileReplacement(FileReplacement* r);
 // from the content the last one left. The lock is waited for at most
 // FileLockWaitMs (Wait), not at all (Try), or that long and then the update
 // goes on without it (WaitThenWithout); where the file system has no locks
-// the update always goes on without one. CannotOpen: the file cannot be
+// the update always goes on without one. When the file has changed between
+// the read and the replacement (an update without the lock ran meanwhile),
+// the update starts again from the file as it is then: `change` is called
+// once more, with that content. CannotOpen: the file cannot be
 // opened or is no regular file, and nothing was changed; CannotWrite: the
 // replacement failed (reason in *why) and the file is as it was; Busy:
 // another update held the lock all along, and nothing was changed.

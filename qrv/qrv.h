@@ -444,7 +444,8 @@ void QrvPostQuitMessage(int exitCode);
 // A program's own data file: the start of it read safely (only a regular
 // file, at most `limit` bytes, opened for reading and writing and created
 // when missing), and an update under a lock shared with other copies of the
-// program that replaces the file whole (plat::ReadFileStart, plat::UpdateFile).
+// program that replaces the file whole (plat::ReadFileStart, plat::UpdateFile);
+// `change` may be called more than once, each time with the file as it is.
 bool QrvReadDataFile(const char* path, std::size_t limit, std::string& out);
 plat::FileUpdate QrvUpdateDataFile(const char* path, std::size_t limit,
                                    const std::function<std::string(const std::string&)>& change,

@@ -11,8 +11,9 @@
 // can be made beside it (a folder the user may not write, as a shared games
 // folder) or the new file cannot get the old one's group (a table shared
 // through a group), the file is rewritten in place instead: from its start,
-// cut to the new length and flushed, with its old content written back when
-// the writing fails.
+// at the new length (cut before a shorter content is written, so that no
+// end of the old one stays behind it) and flushed, with its old content
+// written back when the writing fails.
 //
 // An update holds an exclusive lock on the file from its read to its
 // replacement; the lock is taken on the file that is current when it is
@@ -22,9 +23,12 @@
 // time, so that a holder that never lets go (a copy stopped in a terminal or
 // a debugger) leaves the update to the caller instead of stopping it too. A
 // file system without locks (NFS without its lock daemon, some FUSE file
-// systems) is updated without one. The lock, and where a written file is
-// kept, are the build's (update_lock.h): a file's own lock on the desktop;
-// in the WebAssembly build the page's, with the file stored in the
+// systems) is updated without one. An update that finds, before its new
+// content goes in place, that the file is no longer what it read (another
+// update went without the lock meanwhile) starts again from the file as it
+// is then, so that neither undoes the other. The lock, and where a written
+// file is kept, are the build's (update_lock.h): a file's own lock on the
+// desktop; in the WebAssembly build the page's, with the file stored in the
 // browser's storage before the replacement counts as done.
 //
 // Depends on: POSIX files (open, fstat, fchown, fsync, rename),
@@ -246,11 +250,16 @@ FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
 
 namespace {
 
-// Rewrites the file from its start and cuts it to the new length; after a
-// failure the old content is written back as far as it can be.
+// Rewrites the file from its start at its new length; after a failure the
+// old content is written back as far as it can be. A shorter content cuts
+// the file first, so that an end at any moment (a kill, a crash) leaves the
+// old content, the new one, or the old one cut short, never the new content
+// followed by the rest of the old; a longer one covers the old whole.
 bool RewriteInPlace(const FileReplacement& r, const void* bytes, std::size_t size) {
-    const bool ok = ::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, bytes, size) &&
-                    ::ftruncate(r.fd, off_t(size)) == 0 && ::fsync(r.fd) == 0;
+    const bool shrinks = size < r.old.size();
+    const bool ok = (!shrinks || ::ftruncate(r.fd, off_t(size)) == 0) && ::lseek(r.fd, 0, SEEK_SET) == 0 &&
+                    WriteAll(r.fd, bytes, size) && (shrinks || ::ftruncate(r.fd, off_t(size)) == 0) &&
+                    ::fsync(r.fd) == 0;
     if (ok) return true;
     const int failure = errno;
     if (::lseek(r.fd, 0, SEEK_SET) == 0 && WriteAll(r.fd, r.old.data(), r.old.size()))
@@ -268,15 +277,25 @@ bool Store(const FileReplacement& r, std::string* why) {
     return false;
 }
 
-}  // namespace
+// The first step of finishing: a replacement by rename gets its new content
+// into the temporary file, flushed to the disk; the others write nothing
+// yet. False, with the reason, when that failed.
+bool WriteNewFile(FileReplacement& r, const void* bytes, std::size_t size, std::string* why) {
+    if (r.kind != FileReplacement::Renamed) return true;
+    if (WriteAll(r.fd, bytes, size) && ::fsync(r.fd) == 0) return true;
+    SetReason(why, Reason());
+    return false;
+}
 
-bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why) {
+// The second: the new content takes the old one's place (the rename, the
+// rewrite in place, the write to a device), and the replacement ends.
+bool PutInPlace(FileReplacement* r, const void* bytes, std::size_t size, std::string* why) {
     std::unique_ptr<FileReplacement> owned(r);
-    bool ok;
+    bool ok = true;
     switch (r->kind) {
     case FileReplacement::Device: ok = WriteAll(r->fd, bytes, size); break;
     case FileReplacement::InPlace: ok = RewriteInPlace(*r, bytes, size); break;
-    default: ok = WriteAll(r->fd, bytes, size) && ::fsync(r->fd) == 0; break;
+    case FileReplacement::Renamed: break;
     }
     if (!ok) SetReason(why, Reason());
     if (::close(r->fd) != 0 && ok) {
@@ -303,6 +322,29 @@ bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t si
     return Store(*r, why);
 }
 
+// Whether the file an update read is still the file at `path`, as it was
+// read: no other update has replaced it or rewritten it since. Only one
+// that went without the lock can have: a copy that found the lock held too
+// long while this one was stopped holding it, or, when this one goes
+// without it, a copy that has taken the lock meanwhile. The file is read
+// again from its start.
+bool StillAsRead(int fd, const char* path, std::size_t limit, const std::string& read) {
+    struct stat held {}, now {};
+    if (::fstat(fd, &held) != 0 || ::stat(path, &now) != 0 || held.st_dev != now.st_dev ||
+        held.st_ino != now.st_ino)
+        return false;
+    std::string again;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && ReadUpTo(fd, limit, again) && again == read;
+}
+
+}  // namespace
+
+bool FinishFileReplacement(FileReplacement* r, const void* bytes, std::size_t size, std::string* why) {
+    if (WriteNewFile(*r, bytes, size, why)) return PutInPlace(r, bytes, size, why);
+    AbandonFileReplacement(r);
+    return false;
+}
+
 void AbandonFileReplacement(FileReplacement* r) {
     if (!r) return;
     if (r->fd >= 0) ::close(r->fd);
@@ -314,25 +356,49 @@ FileUpdate UpdateFile(const char* path, std::size_t limit,
                       const std::function<std::string(const std::string&)>& change, std::string* why,
                       FileLock lock) {
     const std::filesystem::path target = FinalPath(path);
-    Opened o = OpenForUpdate(path, target, lock == FileLock::Try ? 0 : FileLockWaitMs);
-    if (o.fd < 0) return FileUpdate::CannotOpen;
-    if (o.lock == Lock::Busy && lock != FileLock::WaitThenWithout) {
-        CloseUpdate(o, target);
-        return FileUpdate::Busy;
-    }
-    // Only the holder of the lock knows that no other update is under way.
-    if (o.lock == Lock::Held) RemoveLeftovers(target);
-    std::string current;
-    FileUpdate result = FileUpdate::Done;
-    if (!ReadUpTo(o.fd, limit, current)) {
-        result = FileUpdate::CannotOpen;
-    } else {
+    std::uint32_t waitMs = lock == FileLock::Try ? 0 : FileLockWaitMs;
+    // An update whose file was changed by a write without the lock, between
+    // its read and its replacement, starts again from the file as it is
+    // then, so that it puts back nothing that write took out: its new
+    // content goes in place only once it is made from the current one. A
+    // file that keeps changing is replaced after some rounds all the same.
+    constexpr int Rounds = 8;
+    for (int round = 1;; ++round) {
+        Opened o = OpenForUpdate(path, target, waitMs);
+        if (o.fd < 0) return FileUpdate::CannotOpen;
+        if (o.lock == Lock::Busy && lock != FileLock::WaitThenWithout) {
+            CloseUpdate(o, target);
+            return FileUpdate::Busy;
+        }
+        // Only the holder of the lock knows that no other update is under way.
+        if (o.lock == Lock::Held) RemoveLeftovers(target);
+        std::string current;
+        if (!ReadUpTo(o.fd, limit, current)) {
+            CloseUpdate(o, target);
+            return FileUpdate::CannotOpen;
+        }
         const std::string next = change(current);
         FileReplacement* r = BeginFileReplacement(path, why);
-        if (!r || !FinishFileReplacement(r, next.data(), next.size(), why)) result = FileUpdate::CannotWrite;
+        if (!r) {
+            CloseUpdate(o, target);
+            return FileUpdate::CannotWrite;
+        }
+        if (!WriteNewFile(*r, next.data(), next.size(), why)) {
+            AbandonFileReplacement(r);
+            CloseUpdate(o, target);
+            return FileUpdate::CannotWrite;
+        }
+        if (round < Rounds && !StillAsRead(o.fd, path, limit, current)) {
+            AbandonFileReplacement(r);
+            CloseUpdate(o, target);
+            // An update that may go on without the lock has had its wait.
+            if (lock == FileLock::WaitThenWithout) waitMs = 0;
+            continue;
+        }
+        const bool ok = PutInPlace(r, next.data(), next.size(), why);
+        CloseUpdate(o, target);
+        return ok ? FileUpdate::Done : FileUpdate::CannotWrite;
     }
-    CloseUpdate(o, target);
-    return result;
 }
 
 }  // namespace plat

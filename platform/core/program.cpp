@@ -1,6 +1,8 @@
 // program.cpp - program entry: the settings from the environment, the choice
 // of backend, the main instance, and the end of the process (Exit).
 //
+// The process takes a write that cannot be made as a failed write, never as
+// the end of the process (SIGPIPE and SIGXFSZ are ignored).
 // Depends on: the table of backends, the event log. Does not: read the
 // script (the headless backend does) or touch any window.
 #include "controller.h"
@@ -122,12 +124,19 @@ bool ReadSettings(Settings& out, std::string* error) {
     if (const auto v = Env("PLAT_TICK0"))
         if (!ParseNumber(v->c_str(), s.tick0)) return Fail(error, "PLAT_TICK0", v->c_str(), "a 32-bit tick count");
     if (const auto v = Env("PLAT_DISPLAY")) {
+        // The smallest display holds a window's frame, caption and menu bar
+        // around 2 x 2 pixels, the least a program can set a viewport in; on
+        // a smaller one every window would be clamped to nothing to draw in.
+        constexpr int MinWidth = 2 * FrameWidth + 2, MinHeight = NonClientHeight + 2, Max = 16384;
+        static const std::string expected = "a display size WxH from " + std::to_string(MinWidth) + "x" +
+                                            std::to_string(MinHeight) + " to " + std::to_string(Max) + "x" +
+                                            std::to_string(Max);
         const std::string& t = *v;
         auto x = t.find('x');
         int w = 0, h = 0;
         if (x == std::string::npos || !ParseNumber(t.substr(0, x).c_str(), w) ||
-            !ParseNumber(t.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-            return Fail(error, "PLAT_DISPLAY", v->c_str(), "a display size WxH");
+            !ParseNumber(t.substr(x + 1).c_str(), h) || w < MinWidth || h < MinHeight || w > Max || h > Max)
+            return Fail(error, "PLAT_DISPLAY", v->c_str(), expected);
         s.displayWidth = w;
         s.displayHeight = h;
     }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace plat {
@@ -25,6 +26,14 @@ void StartProcess() {
     // that clears every permission bit; files it creates get the ones a
     // desktop session gives.
     ::umask(022);
+#else
+    // A write that cannot be made fails as a write, with the reason, instead
+    // of ending the process: into a pipe whose reader has gone (a log on
+    // `| head`) and past the file-size limit (`ulimit -f`), as on a full
+    // disk. The log and the snapshots then say their evidence is lost, and a
+    // data file keeps its old content and says why.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

@@ -134,6 +134,21 @@ xdg|@/xdg|xdg/brixelfall|
 relative-xdg|xdg|home/.local/share/brixelfall|
 kept|@/xdg|xdg/brixelfall|$kept_table
 EOF
+  # Started by a relative path, from its own folder or from others, the
+  # launcher finds the game all the same.
+  n=0
+  for start in 'usr/games ./brixelfall' '. usr/games/brixelfall' 'usr/share ../games/brixelfall'; do
+    read -r from launcher <<<"$start"
+    c=$work/$step/relative-$((n += 1))
+    mkdir -p "$c/home"
+    (cd "$root/$from" && env -i PATH=/usr/bin:/bin HOME="$c/home" PLAT_BACKEND=headless \
+      PLAT_SCRIPT="$work/$step/script.txt" PLAT_LOG="$c/events.log" "$launcher") >"$c/out" 2>&1 ||
+      fail "started as $launcher in $from, the launcher exited $? ($(cat "$c/out"))"
+    tail -n 1 "$c/events.log" | grep -qx '[0-9]* exit 0' || fail "started as $launcher: the game did not end with exit 0"
+    [ "$(cat "$c/home/.local/share/brixelfall/vorpel.dat")" = "$default_table" ] ||
+      fail "started as $launcher: no table in the data folder"
+  done
+  [ "$(listing)" = "$before" ] || fail "written beside the executable: $(diff <(echo "$before") <(listing))"
   # With neither XDG_DATA_HOME nor HOME there is no data folder to go to.
   status=0
   out=$(cd "$work/$step" && env -i PATH=/usr/bin:/bin PLAT_BACKEND=headless "$root/usr/games/brixelfall" 2>&1) ||

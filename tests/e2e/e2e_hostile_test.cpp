@@ -76,6 +76,23 @@ TEST(E2eHostile, AHighScoreFileThatIsNoRegularFileEndsStartUpWithStatus1) {
     }
 }
 
+// A display too small for the window's frame and menu bar around the least
+// a program can draw in is refused before the program starts; on the
+// smallest one taken the game starts and ends with nothing to report.
+TEST(E2eHostile, ADisplayTooSmallForAWindowIsRefusedBeforeTheStart) {
+    struct Case { const char* display; int status; const char* err; };
+    for (const Case& c : {Case{"1x1", 2, "PLAT_DISPLAY: '1x1' is not a display size WxH from 8x54 to 16384x16384\n"},
+                          Case{"7x54", 2, "PLAT_DISPLAY: '7x54' is not a display size WxH from 8x54 to 16384x16384\n"},
+                          Case{"8x54", 0, ""}}) {
+        SCOPED_TRACE(c.display);
+        e2e::Game g;
+        g.Env("PLAT_DISPLAY", c.display);
+        auto r = g.Play("6000 menu 40003\n");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A write of the table that fails (here: files may not grow past 280 bytes,
 // as on a full disk) leaves the file as it was, says so, and the game goes
 // on; the player sees the box at every write.
@@ -96,6 +113,75 @@ TEST(E2eHostile, AFailedWriteOfTheTableKeepsTheFileAndIsSaid) {
     EXPECT_EQ(e2e::ReadFile(r.File("vorpel.dat")), table);
     for (const auto& entry : std::filesystem::directory_iterator(g.Dir()))
         EXPECT_EQ(entry.path().filename().string().find(".vorpel.dat."), std::string::npos);
+}
+
+// The log past the file-size limit of a shell's `ulimit -f`, or into a pipe
+// whose reader has gone (`PLAT_LOG=/dev/stdout brixelfall | head -1`): the
+// write fails as on a full disk and the run ends with status 2, saying the
+// log is incomplete, instead of being ended by the signal of the write.
+TEST(E2eHostile, ALogPastTheSizeLimitOrIntoAClosedPipeEndsTheRunWithStatus2) {
+    {
+        SCOPED_TRACE("the file-size limit");
+        e2e::Game g;
+        g.FileSizeLimit(100, true);
+        auto r = g.Play("6000 menu 40003\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "PLAT_LOG: cannot write 'events.log'; the log is incomplete\n");
+    }
+    SCOPED_TRACE("a closed pipe");
+    e2e::Game g;
+    const std::filesystem::path pipe = g.Dir() / "log.pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // The pipe is full before the game opens it, so that its first line
+    // waits there until the reader has gone.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+        const int filler = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(filler, 0);
+        const char byte = '#';
+        while (write(filler, &byte, 1) == 1) {
+        }
+        close(filler);
+    }
+    e2e::WriteFile(g.Dir() / "script.txt", "6000 menu 40003\n");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(g.Dir().c_str()) != 0) _exit(126);
+        const int null = open("/dev/null", O_RDWR);
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        setenv("PLAT_BACKEND", "headless", 1);
+        setenv("PLAT_SCRIPT", "script.txt", 1);
+        setenv("PLAT_LOG", "log.pipe", 1);
+        execl(BRIXELFALL_EXE, BRIXELFALL_EXE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Whether the game has the pipe open for writing.
+    struct stat fifo {};
+    ASSERT_EQ(stat(pipe.c_str(), &fifo), 0);
+    auto writing = [&] {
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec)) {
+            struct stat st {};
+            if (stat(it->path().c_str(), &st) != 0 || st.st_ino != fifo.st_ino || st.st_dev != fifo.st_dev) continue;
+            const std::string info = e2e::ReadFile("/proc/" + std::to_string(pid) + "/fdinfo/" +
+                                                   it->path().filename().string());
+            const std::size_t flags = info.find("flags:");
+            if (flags != std::string::npos && (std::stoul(info.substr(flags + 6), nullptr, 8) & O_ACCMODE) == O_WRONLY)
+                return true;
+        }
+        return false;
+    };
+    int status = 0;
+    while (!writing() && waitpid(pid, &status, WNOHANG) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    close(reader);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(e2e::ReadFile(g.Dir() / "stderr.txt"), "PLAT_LOG: cannot write 'log.pipe'; the log is incomplete\n");
 }
 
 // Through a symbolic link the link stays and its target gets the table.

@@ -90,8 +90,13 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
     void Env(const std::string& name, const std::string& value) { env_.emplace_back(name, value); }
     // Files the game writes may not grow past `bytes` (a write beyond fails
-    // as on a full disk; the process is not signalled).
-    void FileSizeLimit(rlim_t bytes) { fileSizeLimit_ = bytes; }
+    // as on a full disk). `signalled`: as a shell's `ulimit -f` sets it, the
+    // write beyond raises SIGXFSZ as well, which ends a process that has not
+    // set it aside; otherwise the game starts with the signal ignored.
+    void FileSizeLimit(rlim_t bytes, bool signalled = false) {
+        fileSizeLimit_ = bytes;
+        fileSizeSignalled_ = signalled;
+    }
 
     // Runs the game with `script` (an empty script: no input at all). In the
     // build that checks one program against another (E2E_TWIN_EXE: the
@@ -148,7 +153,7 @@ private:
             for (const auto& [k, v] : env_) setenv(k.c_str(), v.c_str(), 1);
             SanitizerSettings();
             if (fileSizeLimit_ != RLIM_INFINITY) {
-                signal(SIGXFSZ, SIG_IGN);
+                signal(SIGXFSZ, fileSizeSignalled_ ? SIG_DFL : SIG_IGN);
                 const struct rlimit limit {fileSizeLimit_, fileSizeLimit_};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
@@ -279,6 +284,7 @@ private:
     std::filesystem::path dir_;
     std::vector<std::pair<std::string, std::string>> env_;
     rlim_t fileSizeLimit_ = RLIM_INFINITY;
+    bool fileSizeSignalled_ = false;
 };
 
 }  // namespace e2e

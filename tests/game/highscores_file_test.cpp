@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,17 @@
 #include <random>
 #include <string>
 #include <vector>
+
+// The C library's fsync, or, once a test asks for it, a stop in it first: a
+// copy of the game stopped (in a terminal, a debugger) while it writes.
+bool StopInNextFsync = false;
+extern "C" int fsync(int fd) {
+    if (StopInNextFsync) {
+        StopInNextFsync = false;
+        raise(SIGSTOP);
+    }
+    return int(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -473,6 +485,44 @@ TEST_F(HighScoreFile, AStoppedCopyHoldingTheFileDelaysTheEntryButKeepsIt) {
     WriteHighScores();
     EXPECT_EQ(File().rfind(Entry("Ada", "5000") + Entry("Empty", "1000"), 0), 0u) << File();
     for (const std::string& e : env.Events()) EXPECT_EQ(e.find("msgbox"), std::string::npos) << e;
+}
+
+// A copy stopped while it writes: it holds the lock, and another copy that
+// ends meanwhile writes its entries without the lock after its waits. When
+// the stopped copy goes on, the entries of both are in the file.
+TEST_F(HighScoreFile, ACopyStoppedWhileItWritesKeepsTheEntriesOfBoth) {
+    testsupport::HeadlessEnv env("", BrixelfallResources);
+    ASSERT_TRUE(env.Ok());
+    WriteBytes(FileName, DefaultFile());
+    StartUp();
+    // Each copy ends a game with a new best score; the one of `name` stops
+    // in the flush of its write, the other ends.
+    auto copy = [](const char* name, std::uint32_t score, bool stops) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::snprintf(HighScoreTable[HighScoreCount].name, sizeof HighScoreTable[0].name, "%s", name);
+            HighScoreTable[HighScoreCount].score = score;
+            SortHighScores();
+            StopInNextFsync = stops;
+            WriteHighScores();
+            std::exit(0);  // as the game ends: a write still owed is made now
+        }
+        return pid;
+    };
+    const pid_t stopped = copy("Amy", 5000, true);
+    int status = 0;
+    ASSERT_EQ(waitpid(stopped, &status, WUNTRACED), stopped);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const pid_t ended = copy("Bob", 4000, false);
+    int endedStatus = 0;
+    EXPECT_EQ(waitpid(ended, &endedStatus, 0), ended);
+    EXPECT_TRUE(WIFEXITED(endedStatus) && WEXITSTATUS(endedStatus) == 0) << endedStatus;
+    EXPECT_EQ(File().rfind(Entry("Bob", "4000") + Entry("Empty", "1000"), 0), 0u) << File();
+    kill(stopped, SIGCONT);
+    ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(File().rfind(Entry("Amy", "5000") + Entry("Bob", "4000") + Entry("Empty", "1000"), 0), 0u) << File();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

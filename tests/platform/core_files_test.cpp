@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,30 @@ extern "C" int flock(int fd, int operation) {
         return -1;
     }
     return int(syscall(SYS_flock, fd, operation));
+}
+
+// Where a test stops or kills the process that updates a file: as a copy
+// stopped in a terminal or a debugger while it flushes its write, or killed
+// at a step of a rewrite in place. Each is cleared once it has happened.
+enum class Halt { None, StopInFsync, KillInFsync, KillBeforeTruncate, KillAfterTruncate };
+Halt HaltAt = Halt::None;
+namespace {
+void HaltIf(Halt at, int signal) {
+    if (HaltAt != at) return;
+    HaltAt = Halt::None;
+    raise(signal);
+}
+}  // namespace
+extern "C" int fsync(int fd) {
+    HaltIf(Halt::StopInFsync, SIGSTOP);
+    HaltIf(Halt::KillInFsync, SIGKILL);
+    return int(syscall(SYS_fsync, fd));
+}
+extern "C" int ftruncate(int fd, off_t length) {
+    HaltIf(Halt::KillBeforeTruncate, SIGKILL);
+    const int r = int(syscall(SYS_ftruncate, fd, length));
+    HaltIf(Halt::KillAfterTruncate, SIGKILL);
+    return r;
 }
 
 namespace {
@@ -213,6 +238,56 @@ TEST(CoreFiles, AStoppedLockHolderLeavesAnUpdateBusy) {
     EXPECT_EQ(ReadBytes("table"), "newer");
 }
 
+// One copy stopped while it writes (in the flush of its new file, before
+// the rename), another that updates the file meanwhile: the one holding the
+// lock and the one going on without it after the wait, either way round.
+// When the stopped copy goes on, it does not put back a file without the
+// other's update: it starts again from the file as it is now, and both
+// updates are in the file.
+TEST(CoreFiles, AnUpdateStoppedBeforeItsRenameKeepsTheOneMadeMeanwhile) {
+    testsupport::ScratchDir dir;
+    auto append = [](const char* text) { return [text](const std::string& old) { return old + text; }; };
+    for (bool stoppedHoldsTheLock : {true, false}) {
+        SCOPED_TRACE(stoppedHoldsTheLock ? "the stopped copy holds the lock" : "the stopped copy goes without it");
+        WriteBytes("table", "old");
+        // Without the lock: a third copy holds it while the stopped one waits.
+        std::optional<testsupport::StoppedLockHolder> holder;
+        if (!stoppedHoldsTheLock) {
+            holder.emplace("table");
+            ASSERT_TRUE(holder->Stopped());
+        }
+        const pid_t stopped = fork();
+        if (stopped == 0) {
+            HaltAt = Halt::StopInFsync;
+            const auto r = plat::UpdateFile("table", 100, append(" stopped"), nullptr,
+                                            stoppedHoldsTheLock ? plat::FileLock::Wait : plat::FileLock::WaitThenWithout);
+            _exit(r == plat::FileUpdate::Done ? 0 : 1);
+        }
+        struct Reaper {
+            pid_t pid;
+            ~Reaper() {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        };
+        std::optional<Reaper> reaper;
+        reaper.emplace(stopped);
+        int status = 0;
+        ASSERT_EQ(waitpid(stopped, &status, WUNTRACED), stopped);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        if (holder) holder->Release();
+        EXPECT_EQ(plat::UpdateFile("table", 100, append(" meanwhile"), nullptr, plat::FileLock::WaitThenWithout),
+                  plat::FileUpdate::Done);
+        EXPECT_EQ(ReadBytes("table"), "old meanwhile");
+        kill(stopped, SIGCONT);
+        ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+        reaper.reset();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ReadBytes("table"), "old meanwhile stopped");
+        EXPECT_EQ(FilesIn("."), 1u);
+    }
+}
+
 // Where the file can be written but not locked (NFS without its lock
 // daemon, some FUSE file systems), updates go on without the lock.
 TEST(CoreFiles, WithoutLocksUpdatesGoOn) {
@@ -262,6 +337,33 @@ TEST(CoreFiles, AFileInAFolderTheUserMayNotWriteIsRewrittenInPlace) {
     }), 0);
     EXPECT_EQ(ReadBytes("games/table"), "new");
     EXPECT_EQ(FilesIn("games"), 1u);
+    ASSERT_EQ(chmod("games", 0755), 0);
+}
+
+// A rewrite in place killed at any step leaves the old content whole, the
+// new one, or the old one cut at the new length, which for a table ends
+// within its trailer: never the new content with the rest of the old after
+// it.
+TEST(CoreFiles, ARewriteInPlaceKilledAtAnyStepLeavesNoOldTail) {
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(chmod(".", 0755), 0);
+    std::filesystem::create_directory("games");
+    const std::string old = "the old table", next = "new";
+    for (Halt at : {Halt::KillBeforeTruncate, Halt::KillAfterTruncate, Halt::KillInFsync}) {
+        SCOPED_TRACE(int(at));
+        ASSERT_EQ(chmod("games", 0755), 0);
+        WriteBytes("games/table", old);
+        ASSERT_EQ(chown("games/table", 2001, 2001), geteuid() == 0 ? 0 : -1);
+        ASSERT_EQ(chmod("games", 0555), 0);
+        EXPECT_EQ(InChild([at, &next] {
+            HaltAt = at;
+            plat::UpdateFile("games/table", 100, Becomes(next), nullptr);
+            return 0;
+        }), -1) << "the step was never reached";
+        const std::string after = ReadBytes("games/table");
+        EXPECT_TRUE(after == old || after == next || after == old.substr(0, next.size())) << after;
+        EXPECT_EQ(FilesIn("games"), 1u);
+    }
     ASSERT_EQ(chmod("games", 0755), 0);
 }
 

@@ -312,9 +312,14 @@ TEST(HeadlessSettings, UnusableValuesNameTheirVariable) {
     struct Case { const char* name; const char* value; const char* error; };
     const Case cases[] = {
         {"PLAT_BACKEND", "x11", "PLAT_BACKEND: 'x11' is not a backend (headless or sdl)"},
-        {"PLAT_DISPLAY", "abc", "PLAT_DISPLAY: 'abc' is not a display size WxH"},
-        {"PLAT_DISPLAY", "0x600", "PLAT_DISPLAY: '0x600' is not a display size WxH"},
-        {"PLAT_DISPLAY", "800x", "PLAT_DISPLAY: '800x' is not a display size WxH"},
+        {"PLAT_DISPLAY", "abc", "PLAT_DISPLAY: 'abc' is not a display size WxH from 8x54 to 16384x16384"},
+        {"PLAT_DISPLAY", "0x600", "PLAT_DISPLAY: '0x600' is not a display size WxH from 8x54 to 16384x16384"},
+        {"PLAT_DISPLAY", "800x", "PLAT_DISPLAY: '800x' is not a display size WxH from 8x54 to 16384x16384"},
+        // Too small for a window's frame and menu bar around 2 x 2 pixels.
+        {"PLAT_DISPLAY", "1x1", "PLAT_DISPLAY: '1x1' is not a display size WxH from 8x54 to 16384x16384"},
+        {"PLAT_DISPLAY", "7x600", "PLAT_DISPLAY: '7x600' is not a display size WxH from 8x54 to 16384x16384"},
+        {"PLAT_DISPLAY", "800x53", "PLAT_DISPLAY: '800x53' is not a display size WxH from 8x54 to 16384x16384"},
+        {"PLAT_DISPLAY", "16385x600", "PLAT_DISPLAY: '16385x600' is not a display size WxH from 8x54 to 16384x16384"},
         {"PLAT_TIME", "soon", "PLAT_TIME: 'soon' is not a number of seconds"},
         {"PLAT_TICK0", "-1", "PLAT_TICK0: '-1' is not a 32-bit tick count"},
         {"PLAT_TICK0", "4294967296", "PLAT_TICK0: '4294967296' is not a 32-bit tick count"},

@@ -147,6 +147,34 @@ test('hostile requests end with a status and the server goes on', async () => {
   await server.stop();
 });
 
+test('what is no regular file is refused without waiting on it, however often it is asked for', async () => {
+  const dir = scratch();
+  fs.writeFileSync(path.join(dir, 'index.html'), '<p>page</p>');
+  // A pipe that nobody writes (opening it to read would wait for a writer),
+  // a socket, and a link to a pipe; and the same as a precompressed sibling.
+  assert.equal(spawnSync('mkfifo', [path.join(dir, 'fonts.data')]).status, 0);
+  assert.equal(spawnSync('mkfifo', [path.join(dir, 'page.js.br')]).status, 0);
+  fs.writeFileSync(path.join(dir, 'page.js'), 'page');
+  fs.symlinkSync('fonts.data', path.join(dir, 'link.data'));
+  const socket = net.createServer();
+  await new Promise((resolve) => socket.listen(path.join(dir, 'socket.txt'), resolve));
+  fs.chmodSync(path.join(dir, 'socket.txt'), 0o777);
+  const server = await start(dir);
+  // More requests at once than node has threads for files.
+  const targets = ['/fonts.data', '/link.data', '/socket.txt'];
+  const replies = await Promise.all(Array.from({ length: 16 }, (_, i) => request(server.port, targets[i % 3])));
+  for (const [i, r] of replies.entries()) assert.equal(r.status, 404, `GET ${targets[i % 3]}`);
+  const page = await request(server.port, '/page.js', { headers: { 'Accept-Encoding': 'br' } });
+  assert.equal(page.status, 200);
+  assert.equal(page.headers['content-encoding'], undefined);
+  assert.equal(page.body.toString(), 'page');
+  const index = await request(server.port, '/index.html');
+  assert.equal(index.status, 200);
+  assert.equal(index.body.toString(), '<p>page</p>');
+  await new Promise((resolve) => socket.close(resolve));
+  await server.stop();
+});
+
 test('symbolic links are followed only to what lies inside the folder', async () => {
   const dir = scratch(), outside = scratch();
   fs.writeFileSync(path.join(outside, 'secret.txt'), 'outside');

@@ -22,7 +22,7 @@
 // A request that fails ends with a status and the server goes on: 400 for a
 // path that cannot be a file name, 403 for one outside the folder or a file
 // that cannot be read, 404 for one that is missing (or removed while asked
-// for), 405 for methods other than GET and HEAD, 503 while the process is out
+// for) or is no regular file (a folder, a pipe, a socket, a device), 405 for methods other than GET and HEAD, 503 while the process is out
 // of file descriptors, 500 for anything else.
 //
 // Usage: node serve.mjs FOLDER [PORT]   (PORT 0: any free port)
@@ -93,11 +93,17 @@ function inside(root, file) {
 }
 
 // The regular file at `file`, open, with its status (bigint times); refused
-// unless its real location, links followed, lies inside the folder.
+// unless its real location, links followed, lies inside the folder. What is
+// no regular file (a pipe, a socket, a device) is refused before it is
+// opened, and the file is opened without waiting, so that a pipe put in its
+// place meanwhile cannot hold one of node's few file threads for ever; the
+// open file is checked once more.
 async function openInside(root, file) {
   const real = await fs.promises.realpath(file);
   if (!inside(root, real)) throw new Refusal(403, 'outside the folder');
-  const handle = await fs.promises.open(real, 'r');
+  if (!(await fs.promises.stat(real)).isFile()) throw new Refusal(404, 'not a file');
+  const { O_RDONLY, O_NONBLOCK, O_NOFOLLOW } = fs.constants;
+  const handle = await fs.promises.open(real, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
   try {
     const st = await handle.stat({ bigint: true });
     if (!st.isFile()) throw new Refusal(404, 'not a file');
