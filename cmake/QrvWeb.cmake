@@ -1,7 +1,8 @@
 # qrv_add_web_program: a program on the QRV package as a page program of the
 # web build (emscripten): its .js and .wasm, the page from the package's
 # template, and beside them the page's script and stylesheet, the packed
-# fonts and their licences. The package's own game and demo are built with it
+# fonts, the faces fetched later (fonts/) and the licences. The package's own
+# game and demo are built with it
 # as a program built on the installed package is.
 #
 #   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [HOME folder] [STORAGE]
@@ -10,7 +11,10 @@
 # TARGET: an executable linked with Qrv::qrv. PAGE: the page's file name
 # without .html (default TARGET). TITLE: the page's title (default TARGET).
 # HOME: the program's working directory in the page (default
-# /home/web_user). STORAGE: that folder is kept in the browser's storage.
+# /home/web_user): an absolute folder, taken in its plain spelling (a
+# trailing slash, doubled slashes, "." and ".." go; any other character
+# stays); a relative folder or the root is refused at configure time
+# (QrvWebPage.cmake). STORAGE: that folder is kept in the browser's storage.
 # OFFLINE: the page registers the service worker sw.js beside it and links
 # the manifest manifest.webmanifest (the project's own game: both are made by
 # its build). DIR: the program and its page go there instead of QRV_WEB_DIR
@@ -35,25 +39,39 @@
 #   QRV_WEB_FONTS_TARGET the target that makes them, if they are built here
 #   QRV_WEB_PAGE_FILES  source:name pairs copied into QRV_WEB_DIR
 #   QRV_STROKE_FONT     the stroke font
-if(DEFINED QRV_WEB_SHARE)
-  set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE})
-  set(QRV_WEB_LIBRARIES)
+include(${CMAKE_CURRENT_LIST_DIR}/QrvWebPage.cmake)
+
+# The installed package's files, found in QRV_WEB_SHARE. In a function, so
+# that the caller's variables stay as they were.
+function(_qrv_web_installed_files)
+  set(libraries)
   foreach(name event_kinds library store touch gamepad faces clock)
-    list(APPEND QRV_WEB_LIBRARIES ${QRV_WEB_SHARE}/${name}.js)
+    list(APPEND libraries ${QRV_WEB_SHARE}/${name}.js)
   endforeach()
-  set(QRV_WEB_SITE_DIR ${QRV_WEB_SHARE})
-  set(QRV_WEB_FONTS_JS ${QRV_WEB_SHARE}/fonts.js)
-  set(QRV_WEB_FONTS_TARGET "")
-  file(GLOB qrv_web_licences RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/LICENSE-*.txt)
-  set(QRV_WEB_PAGE_FILES)
-  foreach(name page.js page.css loader.js site.js fonts.data favicon.png ${qrv_web_licences})
-    list(APPEND QRV_WEB_PAGE_FILES ${QRV_WEB_SHARE}/${name}:${name})
+  file(GLOB licences RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/LICENSE-*.txt)
+  # The faces beyond the packed ones, fetched from the page's fonts/ folder
+  # the first time a program asks for one, as the game's page does.
+  file(GLOB faces RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/fonts/*.ttf)
+  set(page_files)
+  foreach(name page.js page.css loader.js site.js fonts.data favicon.png ${licences} ${faces})
+    list(APPEND page_files ${QRV_WEB_SHARE}/${name}:${name})
   endforeach()
+  set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE} PARENT_SCOPE)
+  set(QRV_WEB_LIBRARIES ${libraries} PARENT_SCOPE)
+  set(QRV_WEB_SITE_DIR ${QRV_WEB_SHARE} PARENT_SCOPE)
+  set(QRV_WEB_FONTS_JS ${QRV_WEB_SHARE}/fonts.js PARENT_SCOPE)
+  set(QRV_WEB_FONTS_TARGET "" PARENT_SCOPE)
+  set(QRV_WEB_PAGE_FILES ${page_files} PARENT_SCOPE)
+endfunction()
+if(DEFINED QRV_WEB_SHARE)
+  _qrv_web_installed_files()
 endif()
 if(NOT QRV_WEB_DIR)
   set(QRV_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 endif()
 
+set(_qrv_web_included ${CMAKE_BINARY_DIR}/qrv_web_included.json)
+file(WRITE ${_qrv_web_included} "[\"$PlatStore\"]\n")
 set(QRV_WEB_LINK_OPTIONS
   -fexceptions
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
@@ -61,10 +79,15 @@ set(QRV_WEB_LINK_OPTIONS
   -sASYNCIFY_REMOVE=@${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=8388608
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1
+  # The page's storage (pre.js) is started for every STORAGE page, also of a
+  # program that writes its files with no call of the core's data files; its
+  # name is read from a file, as no "$" passes the build's shell unharmed.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_qrv_web_included}
   -lnodefs.js)
-foreach(library ${QRV_WEB_LIBRARIES})
-  list(APPEND QRV_WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
-endforeach()
+unset(_qrv_web_included)
+list(TRANSFORM QRV_WEB_LIBRARIES PREPEND "SHELL:--js-library " OUTPUT_VARIABLE _qrv_web_js_libraries)
+list(APPEND QRV_WEB_LINK_OPTIONS ${_qrv_web_js_libraries})
+unset(_qrv_web_js_libraries)
 list(APPEND QRV_WEB_LINK_OPTIONS
   "SHELL:--pre-js ${QRV_WEB_SITE_DIR}/locate.js" "SHELL:--pre-js ${QRV_WEB_FONTS_JS}"
   "SHELL:--pre-js ${QRV_WEB_GLUE_DIR}/pre.js"
@@ -119,9 +142,11 @@ function(qrv_add_web_program target)
   if(arg_TITLE)
     set(PAGE_TITLE ${arg_TITLE})
   endif()
-  if(arg_HOME)
-    set(PAGE_HOME ${arg_HOME})
+  qrv_web_page_html_text(PAGE_TITLE "${PAGE_TITLE}")
+  if(DEFINED arg_HOME OR "HOME" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+    qrv_web_page_home(PAGE_HOME "${arg_HOME}")
   endif()
+  qrv_web_page_script_text(PAGE_HOME "${PAGE_HOME}")
   if(arg_STORAGE)
     set(PAGE_STORAGE true)
   endif()

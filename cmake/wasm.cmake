@@ -170,4 +170,7 @@ set(QRV_WEB_GLUE ${QRV_WEB_LIBRARIES} ${QRV_WEB_GLUE_DIR}/asyncify-remove.txt
     ${QRV_WEB_GLUE_DIR}/pre.js ${QRV_WEB_SITE_DIR}/locate.js ${QRV_WEB_SITE_DIR}/page.html.in)
 set(QRV_WEB_INSTALL_FILES ${QRV_WEB_PAGE_FILES} ${BRIXELFALL_WEB_DIR}/fonts.data:fonts.data
     ${QRV_WEB_SITE_DIR}/site.js:site.js)
+# The faces fetched later go with it, so that a page built on the install
+# has the game's fonts/ folder.
+set(QRV_WEB_LATER_FACES ${later_faces})
 include(${PROJECT_SOURCE_DIR}/cmake/install_qrv.cmake)

@@ -75,6 +75,10 @@
 #include <string>
 
 #include "plat.h"
+// In an install: the folder the install put the package's data in.
+#if __has_include("qrv_installed.h")
+#include "qrv_installed.h"
+#endif
 
 // ================================================================ window, device and back buffer
 

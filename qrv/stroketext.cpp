@@ -35,11 +35,19 @@ constexpr const char* StrokeFontMissing =
 #define QRV_DATA_DIR "/usr/local/share/qrv"
 #endif
 
+#ifndef __EMSCRIPTEN__
+// The data folder of the install the program was built on: qrv_installed.h,
+// which the install writes and qrv.h includes, defines it. Null in a program
+// built without an install (in the tree).
+extern "C" [[gnu::weak]] const char QrvInstalledDataFolder[];
+#endif
+
 // The font is looked for in the working directory, then beside the
 // executable, then in the package's data folder: first as seen from a
 // program installed in the same prefix as the package (bin/../share/qrv),
-// then where the package was installed when it was built. The first regular
-// file found is read.
+// then where the install the program was built on put it, then where the
+// package was to be installed when it was built. The first regular file
+// found is read.
 bool ReadStrokeFontFile(std::string& file) {
     std::vector<std::string> places{StrokeFontFile};
     const std::string exe = plat::ExecutableFolder();
@@ -47,6 +55,9 @@ bool ReadStrokeFontFile(std::string& file) {
         places.push_back(exe + "/" + StrokeFontFile);
         places.push_back(exe + "/" QRV_DATA_FROM_BIN "/" + StrokeFontFile);
     }
+#ifndef __EMSCRIPTEN__
+    if (QrvInstalledDataFolder != nullptr) places.push_back(std::string(QrvInstalledDataFolder) + "/" + StrokeFontFile);
+#endif
     places.push_back(std::string(QRV_DATA_DIR "/") + StrokeFontFile);
     for (const std::string& place : places)
         if (plat::ReadFileStart(place.c_str(), StrokeFontReach, file, false)) return true;

@@ -191,6 +191,13 @@ bool ReadFileStart(const char* path, std::size_t limit, std::string& out, bool f
 }
 
 FileReplacement* BeginFileReplacement(const char* path, std::string* why) {
+    // An empty name names no file, as for open(2); without this check the
+    // temporary file would be made in the working directory before the
+    // rename to "" fails.
+    if (path == nullptr || *path == '\0') {
+        SetReason(why, std::strerror(ENOENT));
+        return nullptr;
+    }
     auto r = std::make_unique<FileReplacement>();
     r->target = FinalPath(path);
     struct stat st {};

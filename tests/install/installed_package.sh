@@ -3,10 +3,13 @@
 # The installed tree holds the game and the package; the package's `dev`
 # component alone is everything a program on it needs, and its headers speak
 # only of what is installed. Programs outside the tree build against it with
-# CMake (find_package) and pkg-config, include <qrv/qrv.h>, define their own
-# LeakSanitizer suppressions, and find the installed stroke font. Where the
-# platform's development files are missing, find_package(Qrv QUIET) reports
-# the package as not found and the configure goes on.
+# CMake (find_package) and pkg-config, include <qrv/qrv.h> or <qrv.h>, define
+# their own LeakSanitizer suppressions, and find the installed stroke font
+# wherever they run from, though the prefix differs from the one the build
+# was configured for. find_package(Qrv) leaves the caller's variables as they
+# were. Where the platform's development files are missing,
+# find_package(Qrv QUIET) reports the package as not found and the configure
+# goes on.
 set -euo pipefail
 build=$1 source=$2 sanitize=$3
 work=$(mktemp -d)
@@ -36,6 +39,9 @@ for header in $(find "$prefix/include" -name '*.h'); do
       fail "${header#"$prefix/"} names $named, which is not installed"
   done
 done
+
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+[ "$(realpath -m "$configured")" != "$(realpath "$prefix")" ] || fail "the build was configured for the test's prefix"
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 font=$(pkg-config --variable=strokefont qrv)
@@ -71,7 +77,14 @@ mkdir "$work/hello-run" && printf '100 snapshot shot\n200 key a\n' > "$work/hell
 [ "$(tail -n 1 "$work/hello-run/log.txt")" = "200 exit 0" ] || fail "the quick start: $(cat "$work/hello-run/log.txt")"
 [ "$(inked "$work/hello-run/shot.bmp")" -gt 1000 ] || fail "the quick start drew nothing"
 
-# The outside program with CMake, installed into the package's prefix.
+# The outside program with pkg-config, with each spelling of the include.
+g++ -std=c++20 "${flags[@]}" "$source/tests/install/outside/outside.cpp" -o "$work/outside-pc" \
+  $(pkg-config --cflags --libs qrv)
+g++ -std=c++20 "${flags[@]}" -DOUTSIDE_SHORT_INCLUDE "$source/tests/install/outside/outside.cpp" \
+  -o "$work/outside-pc-short" $(pkg-config --cflags --libs qrv)
+
+# The outside program with CMake (both spellings), installed into the
+# package's prefix.
 cmake -S "$source/tests/install/outside" -B "$work/outside" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="${flags[*]:-}" \
   -DCMAKE_EXE_LINKER_FLAGS="${flags[*]:-}" >"$work/outside.log" 2>&1 || { cat "$work/outside.log"; fail "configure"; }
@@ -92,6 +105,55 @@ run "$work/here" "$work/beside/qrv_outside" beside
 [ "$(inked "$work/here/beside.bmp")" -gt 50 ] || fail "the font beside the executable was not read"
 run "$work/here" "$prefix/bin/qrv_outside" installed
 cmp -s "$work/here/beside.bmp" "$work/here/installed.bmp" || fail "the installed font was not read"
+# Run from where they were built, outside the prefix: the font is the one the
+# install put into the prefix.
+for exe in "$work/outside/qrv_outside" "$work/outside/qrv_outside_short" "$work/outside-pc" "$work/outside-pc-short"; do
+  run "$work/here" "$exe" built
+  cmp -s "$work/here/beside.bmp" "$work/here/built.bmp" || fail "$exe did not read the installed font: $(cat "$work/here/log.txt")"
+done
+
+# find_package(Qrv) sets nothing of the caller's: every variable the caller
+# had keeps its value (among them those that pkg-config or FindX11 would
+# give), and the new ones are the package's own.
+mkdir -p "$work/clean"
+cat > "$work/clean/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(clean NONE)
+foreach(name X11_LIBRARIES X11_FOUND FREETYPE_LIBRARIES FREETYPE_INCLUDE_DIRS SDL2_LIBRARIES SDL2_FOUND
+             FONTCONFIG_LIBRARIES prefix entry fields module name PACKAGE_PREFIX_DIR)
+  set(${name} "the caller's ${name}")
+endforeach()
+get_cmake_property(before VARIABLES)
+foreach(v IN LISTS before)
+  set(_was_${v} "${${v}}")
+endforeach()
+find_package(Qrv REQUIRED)
+get_cmake_property(after VARIABLES)
+set(changed)
+foreach(v IN LISTS after)
+  if(v MATCHES "^_was_" OR v STREQUAL "before" OR v STREQUAL "v")
+    continue()
+  endif()
+  if(v IN_LIST before)
+    if(NOT "${${v}}" STREQUAL "${_was_${v}}")
+      list(APPEND changed "${v}: '${_was_${v}}' became '${${v}}'")
+    endif()
+  elseif(NOT v MATCHES "(^|_)(Qrv|QRV)_" AND NOT v MATCHES "^PKG_CONFIG_(EXECUTABLE|ARGN)$")
+    list(APPEND changed "${v}: new, '${${v}}'")
+  endif()
+endforeach()
+foreach(v IN LISTS before)
+  if(NOT v IN_LIST after)
+    list(APPEND changed "${v}: unset")
+  endif()
+endforeach()
+if(changed)
+  list(JOIN changed "\n  " text)
+  message(FATAL_ERROR "find_package(Qrv) changed the caller's variables:\n  ${text}")
+endif()
+CMAKE
+cmake -S "$work/clean" -B "$work/clean/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/clean.log" 2>&1 ||
+  { cat "$work/clean.log"; fail "find_package(Qrv) changed the caller's variables"; }
 
 # Without the development files of the platform's libraries the package is
 # not found, and a project that can do without it configures.

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -129,6 +130,16 @@ TEST(CoreFiles, OnlyTheStartOfARegularFileIsRead) {
             EXPECT_FALSE(plat::ReadFileStart(name, 100, got, forWriting)) << name;
             EXPECT_EQ(got, "") << name;
         }
+}
+
+// An empty name names no file: the replacement is refused before anything
+// is made in the working directory.
+TEST(CoreFiles, AnEmptyNameIsNoFileToReplace) {
+    testsupport::ScratchDir dir;
+    std::string why;
+    EXPECT_EQ(plat::BeginFileReplacement("", &why), nullptr);
+    EXPECT_EQ(why, std::strerror(ENOENT));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // A write that fails (files may not grow past 8 bytes here, as on a full

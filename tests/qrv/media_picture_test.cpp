@@ -548,6 +548,25 @@ TEST(MediaPictureFile, ACancelledOpenWithNoNameYetCannotOpenAFile) {
         m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for reading bitmap\" icon=error"));
 }
 
+// A save dialog cancelled before any name was set leaves the empty name:
+// no file can be opened for it, and nothing is written anywhere.
+TEST(MediaPictureFile, ACancelledSaveWithNoNameYetCannotOpenAFile) {
+    MediaEnv m("", TestResources());
+    Picture p;
+    LoadPicture(p, PictureId);
+    ASSERT_EQ(PictureFileName[0], '\0');
+    const std::filesystem::path here = m.scratch.path() / "here";
+    std::filesystem::create_directory(here);
+    std::filesystem::current_path(here);
+    EXPECT_EXIT(SavePicture(p), ::testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(mediatest::LogHas(m.env, "dialog save cancel"));
+    EXPECT_TRUE(mediatest::LogHas(
+        m.env, "msgbox \"QRV Windows version 1\" \"Could not open file for saving bitmap\" icon=error"));
+    for (const auto& entry : std::filesystem::directory_iterator(here)) ADD_FAILURE() << "written: " << entry.path();
+    std::filesystem::current_path(m.scratch.path());
+    FreePicture(p);
+}
+
 TEST(MediaPictureFile, ReportsAFileThatCannotBeOpenedForSaving) {
     MediaEnv m("0 answer file @DIR@/no/such/folder/x.bmp\n", TestResources());
     Picture p;

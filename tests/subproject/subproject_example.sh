@@ -3,7 +3,8 @@
 # Configures the consumer project, which takes the tree in with
 # add_subdirectory, builds everything it builds by default, runs its example
 # program headless to a clean exit with its snapshot, and installs it: the
-# tree adds the package and nothing else (no game, tools, demo or tests).
+# tree adds nothing to the consumer's install, and with -DQRV_INSTALL=ON the
+# package and nothing else (no game, tools, demo or tests).
 # Then the same consumer configured for the web: the tree's paths are its
 # own, its build stays inside the consumer's build folder.
 set -euo pipefail
@@ -26,9 +27,14 @@ tail -n 1 "$work/log.txt" | grep -q ' exit 0$' || { cat "$work/log.txt"; fail "t
 [ -s "$work/shot.bmp" ] || fail "the example wrote no snapshot"
 
 cmake --install "$work/build" --prefix "$work/prefix" >/dev/null
-installed=$(cd "$work/prefix" && find . -type f | sort)
+installed=$(cd "$work/prefix" && find . -type f | sort | tr '\n' ' ')
+[ "$installed" = "./bin/qrv_example " ] || fail "the consumer's install holds more than its program: $installed"
+
+cmake -S "$work/source" -B "$work/build" -DQRV_INSTALL=ON >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --install "$work/build" --prefix "$work/prefix-with" >/dev/null
+installed=$(cd "$work/prefix-with" && find . -type f | sort)
 echo "$installed" | grep -q '^./include/qrv/qrv.h$' || fail "the package was not installed"
-others=$(echo "$installed" | grep -vE '^\./(include/qrv/|lib/(libqrv|libqrvplatform)\.a$|lib/pkgconfig/qrv\.pc$|lib/cmake/Qrv/|share/(qrv|doc/qrv)/)' || true)
+others=$(echo "$installed" | grep -vE '^\./(bin/qrv_example$|include/qrv/|lib/(libqrv|libqrvplatform)\.a$|lib/pkgconfig/qrv\.pc$|lib/cmake/Qrv/|share/(qrv|doc/qrv)/)' || true)
 [ -z "$others" ] || fail "installed besides the package: $others"
 
 # The web configure: FreeType's source from the tree's cache, nothing

@@ -1,7 +1,13 @@
 // A program of its own on the installed package: its own LeakSanitizer
 // suppressions (the package leaves them to the program), a block it never
-// frees on purpose and suppresses, and a line in the stroke font.
+// frees on purpose and suppresses, and a line in the stroke font. Built with
+// OUTSIDE_SHORT_INCLUDE it includes the package as the programs written
+// against 1.1 do, <qrv.h>.
+#ifdef OUTSIDE_SHORT_INCLUDE
+#include <qrv.h>
+#else
 #include <qrv/qrv.h>
+#endif
 
 #include <cstdio>
 
