@@ -35,10 +35,13 @@ constexpr const char* StrokeFontMissing =
 #define QRV_DATA_DIR "/usr/local/share/qrv"
 #endif
 
-#ifndef __EMSCRIPTEN__
 // The data folder of the install the program was built on: qrv_installed.h,
 // which the install writes and qrv.h includes, defines it. Null in a program
-// built without an install (in the tree).
+// built without an install (in the tree). Windows executables cannot leave
+// a weak reference unresolved: there, and in a page, a program finds the
+// font beside itself or at bin/../share/qrv.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#define QRV_HAS_INSTALLED_FOLDER 1
 extern "C" [[gnu::weak]] const char QrvInstalledDataFolder[];
 #endif
 
@@ -55,7 +58,7 @@ bool ReadStrokeFontFile(std::string& file) {
         places.push_back(exe + "/" + StrokeFontFile);
         places.push_back(exe + "/" QRV_DATA_FROM_BIN "/" + StrokeFontFile);
     }
-#ifndef __EMSCRIPTEN__
+#ifdef QRV_HAS_INSTALLED_FOLDER
     if (QrvInstalledDataFolder != nullptr) places.push_back(std::string(QrvInstalledDataFolder) + "/" + StrokeFontFile);
 #endif
     places.push_back(std::string(QRV_DATA_DIR "/") + StrokeFontFile);
