@@ -32,17 +32,34 @@ mergeInto(LibraryManager.library, {
     due: false,
     held: {},      // path -> what lets the page's lock of that file go
     placing: false,  // a stored record is being put in place: no file is written by the program
+    // How long the page waits for its storage to open before it goes on
+    // without it: another page of the site may hold it open at an older
+    // version without letting go (the open is blocked), or be in an upgrade
+    // of its own that does not end.
+    openWaitMs: 3000,
 
     under: function(path) { return !!PlatStore.home && !!path && path.indexOf(PlatStore.home + '/') === 0; },
 
+    // The page's note `id` (an element the page holds hidden) shown.
+    note: function(id) {
+      if (typeof document !== 'object' || !document) return;
+      var e = document.getElementById(id);
+      if (e) e.hidden = false;
+    },
+
     // Opens the storage of `home` and reads its files in; done(true) when
-    // it is kept, done(false) when the page has no storage to keep it in.
+    // it is kept, done(false) when the page has no storage to keep it in,
+    // or when the storage does not open within openWaitMs. Either way the
+    // page's note says why scores will not be kept: #no-storage, or
+    // #storage-held.
     start: function(home, done) {
-      var answered = false;
-      var answer = function(kept) {
+      var answered = false, timer = null;
+      var answer = function(kept, why) {
         if (answered) return;
         answered = true;
+        clearTimeout(timer);
         if (kept) PlatStore.home = home;
+        else PlatStore.note(why || 'no-storage');
         done(kept);
       };
       var idb = typeof indexedDB === 'object' && indexedDB ? indexedDB : null;
@@ -50,7 +67,14 @@ mergeInto(LibraryManager.library, {
       var req;
       try { req = idb.open(home, 21); } catch (err) { answer(false); return; }
       if (!req) { answer(false); return; }
+      timer = setTimeout(function() {
+        console.warn('storage: ' + home + ' did not open within ' + PlatStore.openWaitMs / 1000 +
+                     ' s (another page of the site holds it?): scores will not be kept');
+        answer(false, 'storage-held');
+      }, PlatStore.openWaitMs);
+      req.onblocked = function() { console.warn('storage: ' + home + ' is held open by another page of the site'); };
       req.onupgradeneeded = function() {
+        clearTimeout(timer);
         try {
           var db = req.result, files;
           if (db.objectStoreNames.contains('FILE_DATA')) files = req.transaction.objectStore('FILE_DATA');
@@ -60,13 +84,15 @@ mergeInto(LibraryManager.library, {
       };
       req.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); answer(false); };
       req.onsuccess = function() {
+        // Once the page has gone on without it, the storage is not used.
         if (answered) { req.result.close(); return; }
+        clearTimeout(timer);
         PlatStore.db = req.result;
         PlatStore.db.onversionchange = function() { PlatStore.db.close(); };
         PlatStore.home = home;
         PlatStore.readAll(function(err) {
           if (err) { PlatStore.home = null; answer(false); } else answer(true);
-        });
+        }, true);
       };
     },
 
@@ -84,51 +110,120 @@ mergeInto(LibraryManager.library, {
       t.onabort = function() { end(t.error || 'aborted'); };
     },
 
-    // The record of a file into the program's files.
+    // Why the stored record (key, entry) cannot be one of the program's
+    // files or folders, or '' when it can: its key a plain path in the
+    // folder, its entry {timestamp: a Date, mode: a file's with contents
+    // that are bytes, or a folder's without}. What another page, a browser
+    // extension or an older version of anything may have put there is not
+    // trusted further.
+    flawOf: function(key, entry) {
+      if (typeof key !== 'string' || !PlatStore.under(key)) return 'not a path in ' + PlatStore.home;
+      if (/\0|\/\/|\/$|\/\.\.?(\/|$)/.test(key)) return 'not a plain path';
+      if (!entry || typeof entry !== 'object') return 'not a record';
+      if (!(entry.timestamp instanceof Date) || isNaN(entry.timestamp.getTime())) return 'its time is not a date';
+      var mode = entry.mode;
+      if (typeof mode !== 'number' || !Number.isInteger(mode) || mode < 0 || mode > 0xFFFF) return 'its mode is not a mode';
+      if (FS.isFile(mode)) return entry.contents instanceof Uint8Array ? '' : 'its contents are not bytes';
+      if (FS.isDir(mode)) return entry.contents === undefined ? '' : 'a folder with contents';
+      return 'neither a file nor a folder';
+    },
+
+    // Stored records the page could not use, said: each to the console, and
+    // those of a path in the folder (a file the program would have had) to
+    // the player by the page's note #storage-unreadable (the program starts
+    // without them: the game with a new table).
+    unusable: function(flawed) {
+      flawed.forEach(function(f) { console.warn('storage: the record of ' + String(f[0]) + ' cannot be used (' + f[1] + ')'); });
+      if (flawed.some(function(f) { return typeof f[0] === 'string' && PlatStore.under(f[0]); }))
+        PlatStore.note('storage-unreadable');
+    },
+
+    // The record of a file (or folder) into the program's files: always
+    // one the program may read and write, whatever the record says.
     place: function(path, entry) {
       PlatStore.placing = true;
       try {
         if (FS.isDir(entry.mode)) {
-          FS.mkdirTree(path, entry.mode);
+          FS.mkdirTree(path, entry.mode | 448);
+          FS.chmod(path, entry.mode | 448);
         } else {
           FS.mkdirTree(path.replace(/\/[^\/]*$/, ''));
           FS.writeFile(path, entry.contents, { canOwn: true });
-          FS.chmod(path, entry.mode);
+          FS.chmod(path, entry.mode | 384);
         }
-        FS.utime(path, entry.timestamp, entry.timestamp);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
         PlatStore.stored[path] = true;
       } finally {
         PlatStore.placing = false;
       }
     },
 
-    readAll: function(done) {
-      PlatStore.transaction('readonly', function(files, end) {
+    // Every stored record into the program's files, done(err). One that
+    // cannot be used is left out and said (PlatStore.unusable), and, when
+    // the storage has just been opened (`opening`: the program has no
+    // files yet), removed: a folder is kept only with a file in it (a
+    // folder's record where the program's file should be would keep it
+    // from its file for good).
+    readAll: function(done, opening) {
+      var flawed = [];
+      PlatStore.transaction(opening ? 'readwrite' : 'readonly', function(files, end) {
+        var found = [];
         files.openCursor().onsuccess = function(e) {
           var cursor = e.target.result;
-          if (!cursor) return;
-          try { PlatStore.place(cursor.key, cursor.value); } catch (err) { end(err); return; }
-          cursor.continue();
+          if (cursor) {
+            var why = PlatStore.flawOf(cursor.key, cursor.value);
+            if (why) flawed.push([cursor.key, why]);
+            else found.push([cursor.key, cursor.value]);
+            cursor.continue();
+            return;
+          }
+          var isFile = function(f) { return FS.isFile(f[1].mode); };
+          var folders = found.filter(function(f) { return !isFile(f); });
+          found.filter(isFile).concat(folders).forEach(function(f) {
+            if (!isFile(f) && !found.some(function(g) { return isFile(g) && g[0].indexOf(f[0] + '/') === 0; })) {
+              flawed.push([f[0], 'a folder with no file in it']);
+              return;
+            }
+            try { PlatStore.place(f[0], f[1]); } catch (err) { flawed.push([f[0], 'not placed: ' + (err.message || err)]); }
+          });
+          if (opening) {
+            try {
+              flawed.forEach(function(f) { files.delete(f[0]); });
+            } catch (err) { end(err); }
+          }
         };
-      }, done);
+      }, function(err) {
+        if (!err) PlatStore.unusable(flawed);
+        done(err);
+      });
     },
 
     // The stored record of `path`, when it differs from the program's file,
-    // in place of it.
+    // in place of it; a record that cannot be the file is not placed (the
+    // program's own file stays, and its write replaces the record) and is
+    // said.
     load: function(path, done) {
       if (!PlatStore.under(path)) { done(); return; }
       var entry = null;
       PlatStore.transaction('readonly', function(files) {
         files.get(path).onsuccess = function(e) { entry = e.target.result || null; };
       }, function() {
-        if (entry) {
-          var now = null;
-          try { now = FS.stat(path); } catch (err) {}
-          if (!now || now.mtime.getTime() !== entry.timestamp.getTime()) {
-            try { PlatStore.place(path, entry); } catch (err) {}
+        try {
+          if (entry) {
+            var why = PlatStore.flawOf(path, entry) || (FS.isFile(entry.mode) ? '' : 'a folder where a file should be');
+            if (why) {
+              PlatStore.unusable([[path, why]]);
+            } else {
+              var now = null;
+              try { now = FS.stat(path); } catch (err) {}
+              if (!now || now.mtime.getTime() !== entry.timestamp.getTime()) {
+                try { PlatStore.place(path, entry); } catch (err) { PlatStore.unusable([[path, 'not placed: ' + (err.message || err)]]); }
+              }
+            }
           }
+        } finally {
+          done();
         }
-        done();
       });
     },
 

@@ -3,7 +3,8 @@
 // it draws from the start (fonts.data); every other face of the font table
 // is a file of its own in the folder fonts/ of the site, fetched from beside
 // the page (under node: read from beside the program's .js) and put under
-// /fonts, where the font table looks for it.
+// /fonts, where the font table looks for it. A face that cannot be had is
+// not asked for again; the font table does without it.
 //
 // Depends on: emscripten's FS and Asyncify. Does not: choose faces (the
 // font table does).
@@ -38,19 +39,32 @@ mergeInto(LibraryManager.library, {
       }
     }
     // Always through handleSleep, which also ends the program's resumption
-    // after a fetch.
+    // after a fetch. In the page of loader.js the face is checked against
+    // the size and hash the site gives it, and one that cannot be had whole
+    // is said on the page, by name, with its button to reload.
     return Asyncify.handleSleep(function(wakeUp) {
       if (there()) { wakeUp(1); return; }
       if (hopeless()) { wakeUp(0); return; }
-      fetch('fonts/' + name).then(function(response) {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
+      var address = 'fonts/' + name;
+      var fetched = Module['fetchPart'] ? Module['fetchPart'](address) : fetch(address).then(function(response) {
+        if (!response.ok) throw new Error(address + ' could not be loaded (HTTP ' + response.status + ').');
         return response.arrayBuffer();
-      }).then(function(buffer) {
-        keep(new Uint8Array(buffer));
+      }, function() {
+        throw new Error(address + ' could not be loaded (no answer from the network).');
+      });
+      fetched.then(function(buffer) {
+        try {
+          keep(new Uint8Array(buffer));
+        } catch (err) {
+          throw new Error(address + ' could not be loaded (' + (err.message || err) + ').');
+        }
+      }).then(function() {
         wakeUp(1);
       }, function(err) {
-        console.warn('fonts/' + name + ' could not be fetched: ' + err.message);
+        var said = err && err.message ? err.message : address + ' could not be loaded (' + err + ').';
+        console.warn(said);
         PlatFaces.missing[file] = true;
+        if (Module['partFailed']) Module['partFailed'](said);
         wakeUp(0);
       });
     });

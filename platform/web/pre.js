@@ -9,9 +9,11 @@
 // In a page: the program's working directory is kept in the browser's
 // storage (store.js, PlatStore), read in before the program starts; files
 // written there are stored as store.js says. Where the page has no
-// storage (no IndexedDB, or it cannot be opened) the program runs all the
-// same and the page shows its element #no-storage, which says that scores
-// will not be kept. FS.syncfs(false) stores what is not stored yet,
+// storage (no IndexedDB, or it cannot be opened, or another page of the
+// site holds it) the program runs all the same and store.js shows the
+// page's note that says that scores will not be kept (#no-storage,
+// #storage-held); a stored record it cannot use is left out, with the note
+// #storage-unreadable. FS.syncfs(false) stores what is not stored yet,
 // FS.syncfs(true) reads the stored files in again.
 //
 // The page sets Module.home (the working directory) and Module.storage
@@ -109,11 +111,5 @@ Module['preRun'].push(function() {
     if (populate) PlatStore.readAll(done); else PlatStore.flush(done);
   };
   addRunDependency('storage');
-  PlatStore.start(home, function(kept) {
-    if (!kept && typeof document === 'object') {
-      var note = document.getElementById('no-storage');
-      if (note) note.hidden = false;
-    }
-    removeRunDependency('storage');
-  });
+  PlatStore.start(home, function() { removeRunDependency('storage'); });
 });

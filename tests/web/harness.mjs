@@ -85,12 +85,16 @@ export async function start(folder = webDir) {
 // A page of its own storage (a fresh browser context), with the list of its
 // errors. `ratio`: device pixels to the CSS pixel; `touch`: a phone's touch
 // screen (and no mouse). `before`: a function run in the page before its own
-// scripts.
+// scripts. `workers`: false when the page may register no service worker.
+// `prepare`: an async function given the context before the page opens (to
+// route its requests).
 export async function openPage(env, { width = 1300, height = 1000, page = '', ratio = 1, touch = false,
-                                      before = null } = {}) {
+                                      before = null, workers = true, prepare = null } = {}) {
   const context = await env.browser.newContext({
     viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
+    serviceWorkers: workers ? 'allow' : 'block',
   });
+  if (prepare) await prepare(context);
   const tab = await context.newPage();
   if (before) await tab.addInitScript(before);
   tab.errors = [];

@@ -60,6 +60,70 @@ function siteCopy() {
   return dir;
 }
 
+// The site in `folder` finished again (tools/web/site.mjs) with the same
+// files kept offline, as the build finishes it: its site.js and sw.js made
+// for what the folder now holds.
+function finishSite(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+  const keep = Object.keys(JSON.parse(/^self\.Site = (.*);$/m.exec(worker)[1]).keep).filter((n) => n !== 'site.js');
+  execFileSync(process.execPath, [path.join(sourceDir, 'tools/web/site.mjs'), folder,
+                                  '--worker', path.join(sourceDir, 'platform/web/site/sw.js'), '--keep', ...keep]);
+}
+
+// What the page's status says, and whether it has its Reload button.
+const statusOf = (tab) => tab.evaluate(() => {
+  const s = document.getElementById('status');
+  return { text: s.textContent, reload: !!s.querySelector('button') };
+});
+
+// The browser's report of a program's code cut short.
+const CutShort = /Unexpected end of input|SyntaxError/;
+
+// A route's answer: the first half of the site's file `name`, whole as far
+// as the browser can tell.
+function halfOf(env, name) {
+  const whole = fs.readFileSync(path.join(env.folder, name));
+  const types = { '.js': 'text/javascript', '.wasm': 'application/wasm', '.ttf': 'font/ttf' };
+  return (route) => route.fulfill({ status: 200, contentType: types[path.extname(name)] || 'application/octet-stream',
+                                   body: whole.subarray(0, whole.length >> 1) });
+}
+
+// Waits until the page's status says that `name` `failed` (could not be
+// loaded, or started), with the Reload button.
+async function untilFailureSaid(tab, name, failed, how = 'cut in half') {
+  const said = await tab.waitForFunction(([name, failed]) => {
+    const s = document.getElementById('status');
+    return s.textContent.startsWith(`${name} ${failed}`) && s.querySelector('button') && s.textContent;
+  }, [name, failed], { polling: 100, timeout: 120000 }).catch(async () => {
+    throw new Error(`${name} ${how}: the page says "${(await statusOf(tab)).text}"`);
+  });
+  console.log(`${name} ${how}: the page says "${await said.jsonValue()}"`);
+}
+
+// Waits for the title; fails at once when the page says that a part failed
+// (its status with the Reload button). The page may load itself again
+// meanwhile.
+async function titleOrFailure(tab, what, limitMs = 120000) {
+  const end = Date.now() + limitMs;
+  let said = { text: '' };
+  for (;;) {
+    try {
+      said = await statusOf(tab);
+      if (said.reload) throw new Error(`${what}: the page says "${said.text}"`);
+      const shot = await grab(tab);
+      if (shot && titleShown(shot)) return;
+    } catch (err) {
+      if (!/context was destroyed|navigation/i.test(err.message)) throw err;
+    }
+    if (Date.now() > end) throw new Error(`${what}: not after ${limitMs / 1000} s (the page says "${said.text}")`);
+    await tab.waitForTimeout(50);
+  }
+}
+
+// A new version's page colour, for page.css.
+const NewColourValue = 'rgb(32, 74, 135)';
+const NewColour = `html, body { background: ${NewColourValue}; }\n`;
+
 // A high-score table every score beats, in the page's storage, and the page
 // loaded again to read it.
 async function lowTable(tab) {
@@ -503,7 +567,7 @@ const cases = {
   async faces(env) {
     const tab = await openPage(env, { page: 'demo.html' });
     const warnings = [];
-    tab.on('console', (m) => { if (/could not be fetched/.test(m.text())) warnings.push(m.text()); });
+    tab.on('console', (m) => { if (/could not be/.test(m.text())) warnings.push(m.text()); });
     const face = '/fonts/LiberationSerif-Italic.ttf';
     const end = Date.now() + 120000;
     while (!env.requests.some((r) => r.url === face)) {
@@ -607,11 +671,8 @@ const cases = {
     const old = await tab.evaluate(() => Site.version);
     // The new version: another page colour, the site finished again with the
     // same files kept.
-    fs.appendFileSync(path.join(env.folder, 'page.css'), 'html, body { background: rgb(32, 74, 135); }\n');
-    const worker = fs.readFileSync(path.join(env.folder, 'sw.js'), 'utf8');
-    const keep = Object.keys(JSON.parse(/^self\.Site = (.*);$/m.exec(worker)[1]).keep).filter((n) => n !== 'site.js');
-    execFileSync(process.execPath, [path.join(sourceDir, 'tools/web/site.mjs'), env.folder,
-                                    '--worker', path.join(sourceDir, 'platform/web/site/sw.js'), '--keep', ...keep]);
+    fs.appendFileSync(path.join(env.folder, 'page.css'), NewColour);
+    finishSite(env.folder);
     await tab.reload();
     await tab.waitForFunction((v) => window.Site && Site.version !== v, old, { polling: 100, timeout: 120000 });
     await until(tab, 'the title of the new version', titleShown);
@@ -620,10 +681,153 @@ const cases = {
       colour: getComputedStyle(document.body).backgroundColor,
       caches: await caches.keys(),
     }));
-    expect(now.colour === 'rgb(32, 74, 135)', `the page has the colour ${now.colour} of the old version`);
+    expect(now.colour === NewColourValue, `the page has the colour ${now.colour} of the old version`);
     expect(now.caches.length === 1 && now.caches[0] === `brixelfall-${now.version}`,
            `the caches are ${now.caches.join(', ')}, for version ${now.version}`);
     return tab;
+  },
+
+  // A deploy caught half-way: the new version's site.js and sw.js are on
+  // the host, its brixelfall.wasm only half copied. A visitor of the old
+  // version who loads the page then plays the old version, which the
+  // service worker goes on serving whole; once the copy is done, the next
+  // visit takes the new version, whole.
+  async halfDeploy(env) {
+    const tab = await openPage(env);
+    await until(tab, 'the title', titleShown);
+    await keptOffline(tab);
+    const old = await tab.evaluate(() => ({ version: Site.version, colour: getComputedStyle(document.body).backgroundColor }));
+    // The new version: another page colour, and another program (the same
+    // with a custom section of its own at its end).
+    const wasm = path.join(env.folder, 'brixelfall.wasm');
+    fs.appendFileSync(path.join(env.folder, 'page.css'), NewColour);
+    const name = Buffer.from('deployed');
+    fs.appendFileSync(wasm, Buffer.concat([Buffer.from([0, name.length + 1, name.length]), name]));
+    finishSite(env.folder);
+    const whole = fs.readFileSync(wasm);
+    // Half of it copied (newer than its compressed forms, which the server
+    // then leaves alone).
+    fs.writeFileSync(wasm, whole.subarray(0, whole.length >> 1));
+    const asked = env.requests.length;
+    await tab.reload();
+    await titleOrFailure(tab, 'the title while the new version is half there');
+    const during = await tab.evaluate(async () => ({
+      version: Site.version, colour: getComputedStyle(document.body).backgroundColor,
+      waiting: !!(await navigator.serviceWorker.getRegistration()).waiting,
+    }));
+    expect(env.requests.slice(asked).some((r) => r.url === '/brixelfall.wasm'),
+           'the new version was never asked for');
+    expect(during.version === old.version && during.colour === old.colour && !during.waiting,
+           `while the new version is half there the page is ${JSON.stringify(during)}, not the old one ${JSON.stringify(old)}`);
+    await firstO(tab);
+    // The copy done: the next visit has the new version.
+    fs.writeFileSync(wasm, whole);
+    finishSite(env.folder);
+    await tab.reload();
+    await tab.waitForFunction((v) => window.Site && Site.version !== v, old.version, { polling: 100, timeout: 120000 });
+    await titleOrFailure(tab, 'the title of the new version');
+    const now = await tab.evaluate(async () => ({
+      version: Site.version,
+      colour: getComputedStyle(document.body).backgroundColor,
+      caches: await caches.keys(),
+      wasm: (await (await caches.match(new URL('brixelfall.wasm?' + Site.hashes['brixelfall.wasm'], document.baseURI).href))
+        .arrayBuffer()).byteLength,
+    }));
+    expect(now.colour === NewColourValue, `the new version has the colour ${now.colour}`);
+    expect(now.caches.length === 1 && now.caches[0] === `brixelfall-${now.version}`,
+           `the caches are ${now.caches.join(', ')}, for version ${now.version}`);
+    expect(now.wasm === whole.length, `the kept brixelfall.wasm has ${now.wasm} of its ${whole.length} bytes`);
+    await firstO(tab);
+    return tab;
+  },
+
+  // The program's files kept spoiled in the service worker's cache (each cut
+  // in half, as a worker that did not check them could have kept them): the
+  // page drops each and fetches it again, and plays; the cache then holds
+  // them whole.
+  async spoiledCache(env) {
+    const tab = await openPage(env);
+    await until(tab, 'the title', titleShown);
+    await keptOffline(tab);
+    const files = ['brixelfall.js', 'brixelfall.wasm', 'fonts.data'];
+    const keptSizes = () => tab.evaluate(async (files) => {
+      const cache = await caches.open(`brixelfall-${Site.version}`);
+      const out = {};
+      for (const f of files) {
+        const kept = await cache.match(new URL(`${f}?${Site.hashes[f]}`, document.baseURI).href);
+        out[f] = kept ? (await kept.arrayBuffer()).byteLength : 0;
+      }
+      return out;
+    }, files);
+    await tab.evaluate(async (files) => {
+      const cache = await caches.open(`brixelfall-${Site.version}`);
+      for (const f of files) {
+        const key = new URL(`${f}?${Site.hashes[f]}`, document.baseURI).href;
+        const kept = await cache.match(key);
+        const bytes = await kept.arrayBuffer();
+        await cache.put(key, new Response(bytes.slice(0, bytes.byteLength >> 1), { headers: kept.headers }));
+      }
+    }, files);
+    const spoiled = await keptSizes();
+    const sizes = await tab.evaluate((files) => files.map((f) => Site.sizes[f]), files);
+    expect(files.every((f, i) => spoiled[f] === sizes[i] >> 1), `the cache was not spoiled: ${JSON.stringify(spoiled)}`);
+    await tab.reload();
+    await titleOrFailure(tab, 'the title from the spoiled cache');
+    await firstO(tab);
+    const end = Date.now() + 120000;
+    for (;;) {
+      const kept = await keptSizes();
+      if (files.every((f, i) => kept[f] === sizes[i])) break;
+      expect(Date.now() < end, `the cache keeps ${JSON.stringify(kept)} of ${JSON.stringify(sizes)}`);
+      await tab.waitForTimeout(100);
+    }
+    // The spoiled program's code is a syntax error the browser reports.
+    tab.errors = tab.errors.filter((e) => !CutShort.test(e));
+    return tab;
+  },
+
+  // Each part of the program cut in half by the network (with no service
+  // worker): the page names it, with the button that loads it again (which
+  // then works).
+  async cutParts(env) {
+    const tabs = [];
+    for (const file of ['brixelfall.js', 'brixelfall.wasm', 'fonts.data']) {
+      const tab = await openPage(env, { workers: false, prepare: (context) => context.route(`**/${file}`, halfOf(env, file)) });
+      await untilFailureSaid(tab, file, 'could not be');
+      await tab.context().unroute(`**/${file}`);
+      await tab.click('#status button');
+      await titleOrFailure(tab, `the title after the reload for ${file}`);
+      // The code cut short is a syntax error the browser reports.
+      tab.errors = tab.errors.filter((e) => !(file.endsWith('.js') && CutShort.test(e)));
+      tabs.push(tab);
+    }
+    return tabs;
+  },
+
+  // A face fetched later (the package demo's Times Italic) that cannot be
+  // had, or comes cut in half: the page names it, with the button that
+  // loads the page again (which then has the face).
+  async faceFailures(env) {
+    const face = 'fonts/LiberationSerif-Italic.ttf';
+    const answers = {
+      'not found': (route) => route.fulfill({ status: 404, body: 'not found\n' }),
+      'cut in half': halfOf(env, face),
+    };
+    const tabs = [];
+    for (const [how, answer] of Object.entries(answers)) {
+      const tab = await openPage(env, { page: 'demo.html', workers: false, prepare: (context) => context.route(`**/${face}`, answer) });
+      await untilFailureSaid(tab, face, 'could not be loaded', how);
+      await tab.context().unroute(`**/${face}`);
+      await tab.click('#status button');
+      await tab.waitForFunction((f) => typeof FS === 'object' && FS.analyzePath(f).exists, `/${face}`,
+                               { polling: 100, timeout: 120000 });
+      const after = await statusOf(tab);
+      expect(after.text === '', `after the reload the page says "${after.text}"`);
+      // The browser's own report of the face not found.
+      tab.errors = tab.errors.filter((e) => !/status of 404/.test(e));
+      tabs.push(tab);
+    }
+    return tabs;
   },
 
   // On a slow link the page says how far the download has come, then shows
@@ -783,6 +987,7 @@ async function clickClient(tab, x, y) {
 const folders = {
   files: () => testsDir,
   update: siteCopy,
+  halfDeploy: siteCopy,
   subpath: () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brixelfall-path-'));
     fs.mkdirSync(path.join(dir, 'games'));
@@ -791,4 +996,4 @@ const folders = {
     return dir;
   },
 };
-await runCase('run.mjs', cases, (tab) => [tab], (name) => folders[name] && folders[name]());
+await runCase('run.mjs', cases, (tab) => [].concat(tab), (name) => folders[name] && folders[name]());

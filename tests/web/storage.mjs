@@ -1,7 +1,8 @@
 // storage.mjs - the web tests of the high-score table in the page's
 // storage: tabs of one browser that end games at the same time, a full
 // storage (and its box, laid out again when the page's factor changes and
-// closed by a tap), and a browser without storage. Headless Chromium, real
+// closed by a tap), a browser without storage, a storage another page holds
+// and a stored table the page cannot use. Headless Chromium, real
 // keys, clicks and taps; the storage is read as the page keeps it
 // (IndexedDB).
 //
@@ -87,6 +88,57 @@ const stored = (tab) => tab.evaluate(([home, file]) => new Promise((resolve, rej
     get.onerror = () => { db.close(); reject(get.error); };
   };
 }), [Home, Table]);
+
+// The stored record of the table as a file's: its contents as text, ''
+// when there is none or it is not a file's record ({timestamp: a Date,
+// mode: a regular file's, contents: bytes}).
+const storedRecord = (tab) => tab.evaluate(([home, file]) => new Promise((resolve, reject) => {
+  const req = indexedDB.open(home);
+  req.onerror = () => reject(req.error);
+  req.onsuccess = () => {
+    const db = req.result;
+    const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+    get.onsuccess = () => {
+      db.close();
+      const r = get.result;
+      const sound = r && r.timestamp instanceof Date && (r.mode & 0o170000) === 0o100000 && r.contents instanceof Uint8Array;
+      resolve(sound ? new TextDecoder().decode(r.contents) : '');
+    };
+    get.onerror = () => { db.close(); reject(get.error); };
+  };
+}), [Home, Table]);
+
+// The texts of the page's notes that show (about the storage).
+const shownNotes = (tab) => tab.evaluate(() => [...document.querySelectorAll('#no-storage, .note')]
+  .filter((e) => !e.hidden && e.getBoundingClientRect().height > 0).map((e) => e.textContent));
+
+// The stored table spoiled as `kind` says, by another page of the site.
+async function spoilTable(context, env, kind) {
+  const spoiler = await context.newPage();
+  await spoiler.goto(`${env.url}LICENSE-DejaVu.txt`);
+  await spoiler.evaluate(([home, file, kind]) => new Promise((resolve, reject) => {
+    const req = indexedDB.open(home);
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const db = req.result;
+      const files = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+      files.get(file).onsuccess = (e) => {
+        const r = e.target.result;
+        const spoiled = {
+          'a number for its time': () => ({ ...r, timestamp: r.timestamp.getTime() }),
+          "a folder's mode": () => ({ ...r, mode: 0o40777 }),
+          "a folder's mode, no contents": () => ({ timestamp: r.timestamp, mode: 0o40777 }),
+          "a pipe's mode": () => ({ ...r, mode: 0o10666 }),
+          'text for its contents': () => ({ ...r, contents: new TextDecoder().decode(r.contents) }),
+          'no record': () => 42,
+          'no permissions': () => ({ ...r, mode: 0o100000 }),
+        }[kind]();
+        files.put(spoiled, file).onsuccess = () => { db.close(); resolve(); };
+      };
+    };
+  }), [Home, Table, kind]);
+  await spoiler.close();
+}
 
 // The low table into the storage, from a tab that is then closed.
 async function storeLowTable(context) {
@@ -244,6 +296,109 @@ const cases = {
     await until(tab, 'play after the tap', playing);
     expect((await boxes(tab)).length === 1, 'another box came');
     return context;
+  },
+
+  // Another page of the site holds the storage and never lets go: open at
+  // an older version with no versionchange handler (the page's open is
+  // blocked), or in an upgrade of its own that does not end (the open gets
+  // no answer at all). After a bounded wait the game plays, a new game too
+  // (which writes the table), and the page says that scores will not be
+  // kept.
+  async heldStorage(env) {
+    const holds = {
+      older: (home) => new Promise((resolve, reject) => {
+        const req = indexedDB.open(home, 1);
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => { window.held = req.result; resolve(); };
+      }),
+      upgrading: (home) => new Promise((resolve, reject) => {
+        const first = indexedDB.open(home, 21);
+        first.onerror = () => reject(first.error);
+        first.onupgradeneeded = () => first.result.createObjectStore('FILE_DATA');
+        first.onsuccess = () => {
+          first.result.close();
+          const req = indexedDB.open(home, 22);
+          req.onupgradeneeded = () => {
+            // The upgrade kept going for ever.
+            const files = req.transaction.objectStore('FILE_DATA');
+            const again = () => { files.get('x').onsuccess = again; };
+            again();
+            resolve();
+          };
+        };
+      }),
+    };
+    const contexts = [];
+    for (const [kind, hold] of Object.entries(holds)) {
+      const context = await profile(env);
+      contexts.push(context);
+      const other = await context.newPage();
+      await other.goto(`${env.url}LICENSE-DejaVu.txt`);
+      await other.evaluate(hold, Home);
+      const tab = await context.tab();
+      await tab.bringToFront();
+      await until(tab, `play (${kind})`, playing);
+      // A new game writes the table.
+      await chooseRestart(tab);
+      await until(tab, `play again (${kind})`, playing);
+      const notes = await shownNotes(tab);
+      expect(notes.length === 1 && notes[0].includes('will not be kept'), `${kind}: the page says ${JSON.stringify(notes)}`);
+    }
+    return contexts;
+  },
+
+  // A stored table the page cannot use (its time a number, a folder's mode,
+  // a pipe's, text for its contents, no record at all): the game plays with
+  // a new table, which it stores, and the page says that the kept scores
+  // could not be read; the next visit finds the new table and says nothing.
+  // A table whose mode lets nobody read it is the program's all the same.
+  // A table spoiled while a tab plays is found at the tab's next write.
+  async hostileTable(env) {
+    const kinds = ['a number for its time', "a folder's mode", "a folder's mode, no contents", "a pipe's mode",
+                   'text for its contents', 'no record', 'no permissions'];
+    const contexts = [];
+    for (const kind of kinds) {
+      const context = await profile(env);
+      contexts.push(context);
+      await storeLowTable(context);
+      await spoilTable(context, env, kind);
+      const kept = kind === 'no permissions';
+      const tab = await context.tab();
+      await tab.bringToFront();
+      await until(tab, `play (${kind})`, playing);
+      const notes = await shownNotes(tab);
+      if (kept) {
+        expect(!notes.length, `${kind}: the page says ${JSON.stringify(notes)}`);
+        expect((await readFs(tab, Table)).includes('+Low0+'), `${kind}: the table is ${await readFs(tab, Table)}`);
+      } else {
+        expect(notes.length === 1 && notes[0].includes('could not be read'), `${kind}: the page says ${JSON.stringify(notes)}`);
+        await eventually(`${kind}: a new table stored`, async () => (await storedRecord(tab)).includes('+Empty+1000+'));
+      }
+      await tab.close();
+      context.tabs.splice(context.tabs.indexOf(tab), 1);
+      const again = await context.tab();
+      await again.bringToFront();
+      await until(again, `play on the next visit (${kind})`, playing);
+      const later = await shownNotes(again);
+      expect(!later.length, `${kind}: on the next visit the page says ${JSON.stringify(later)}`);
+      const table = await readFs(again, Table);
+      expect(table.includes(kept ? '+Low0+' : '+Empty+1000+'), `${kind}: on the next visit the table is ${table}`);
+    }
+    // Spoiled while a tab plays: the tab's next write (a new game) finds it
+    // as it takes the lock, leaves it out, says so and stores its own table.
+    const context = await profile(env);
+    contexts.push(context);
+    await storeLowTable(context);
+    const tab = await context.tab();
+    await tab.bringToFront();
+    await until(tab, 'play before the table is spoiled', playing);
+    await spoilTable(context, env, 'a number for its time');
+    await chooseRestart(tab);
+    await until(tab, 'play after the spoiled table', playing);
+    const notes = await shownNotes(tab);
+    expect(notes.length === 1 && notes[0].includes('could not be read'), `during a game the page says ${JSON.stringify(notes)}`);
+    await eventually("the tab's own table stored", async () => (await storedRecord(tab)).includes('+Low0+'));
+    return contexts;
   },
 
   // No IndexedDB at all, or one whose open fails: the game plays, and the

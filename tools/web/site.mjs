@@ -4,7 +4,9 @@
 //     size (the page's progress) and hash (the key the service worker keeps
 //     it under), for loader.js;
 //   - with --worker TEMPLATE: sw.js, the service worker (the template with
-//     the site's description in front), keeping the files named by --keep;
+//     the site's description in front: its version, every file's size and
+//     hash, site.js's too, which it checks each file against before it keeps
+//     it), keeping the files named by --keep;
 //   - beside every file that compresses, its .br and .gz forms, so that a
 //     server can send them as they are (Content-Encoding); made again only
 //     when the file is newer, and removed when the file has gone.
@@ -92,14 +94,15 @@ writeIfChanged(path.join(folder, 'site.js'),
                `// The site's version, its files' sizes and hashes (made by tools/web/site.mjs).\n` +
                `var Site = ${JSON.stringify({ version, sizes, hashes })};\n`);
 if (worker) {
+  const own = fs.readFileSync(path.join(folder, 'site.js'));
+  const all = { sizes: { ...sizes, 'site.js': own.length }, hashes: { ...hashes, 'site.js': hashOf(own) } };
   const kept = {};
   for (const name of [...keep, 'site.js']) {
-    if (name === 'site.js') kept[name] = hashOf(fs.readFileSync(path.join(folder, name)));
-    else if (hashes[name]) kept[name] = hashes[name];
+    if (all.hashes[name]) kept[name] = all.hashes[name];
     else throw new Error(`site.mjs: ${name}, to be kept offline, is not in ${folder}`);
   }
   writeIfChanged(path.join(folder, 'sw.js'),
-                 `self.Site = ${JSON.stringify({ version, keep: kept })};\n` + fs.readFileSync(worker, 'utf8'));
+                 `self.Site = ${JSON.stringify({ version, keep: kept, ...all })};\n` + fs.readFileSync(worker, 'utf8'));
 }
 
 for (const name of [...files, 'site.js', ...(worker ? ['sw.js'] : [])])
