@@ -161,6 +161,28 @@ function turnable(p) {
   return Math.abs(p.width - p.height) > 1 && p.x >= 40 && p.x + p.width <= Well.width - 40;
 }
 
+// Like until, with the game's clock let go for only a few frames of the
+// page between two pictures: however slowly pictures come on a loaded
+// machine, the game moves on a tenth of a second or so at a time, so that a
+// state it passes through in a second (a piece near the top) cannot be
+// missed. Returns with the clock held.
+async function untilStepped(tab, what, check, limitMs = 120000) {
+  const end = Date.now() + limitMs;
+  const frames = (n) => tab.evaluate((n) => new Promise((resolve) => {
+    const next = (k) => (k ? requestAnimationFrame(() => next(k - 1)) : resolve());
+    next(n);
+  }), n);
+  for (;;) {
+    await holdGameClock(tab, true);
+    const shot = await grab(tab);
+    const v = shot && check(shot);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`${what}: not yet after ${limitMs / 1000} s`);
+    await holdGameClock(tab, false);
+    await frames(4);
+  }
+}
+
 // The game's clock held with the piece seen near the top (`seen`): the
 // piece where it stands then.
 async function atTopHeld(tab, seen) {
@@ -224,8 +246,9 @@ async function touchPlay(env, width, height) {
   // The next piece that can turn where it is.
   let piece;
   for (;;) {
-    piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
+    piece = await untilStepped(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
     if (turnable(piece)) break;
+    await holdGameClock(tab, false);
     await tab.touchscreen.tap(drop.x, drop.y);
     await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
   }
@@ -499,8 +522,9 @@ const cases = {
     // Pieces dropped until one can turn where it is.
     let piece;
     for (;;) {
-      piece = await until(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
+      piece = await untilStepped(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
       if (turnable(piece)) break;
+      await holdGameClock(tab, false);
       await pulse(1);
       await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
     }
