@@ -160,5 +160,6 @@ add_custom_command(OUTPUT ${sdk_zip}
           ${PROJECT_BINARY_DIR}/packaging/QrvConfigVersion.cmake ${PROJECT_BINARY_DIR}/packaging/qrv.pc
           ${PROJECT_SOURCE_DIR}/cmake/QrvWindows.cmake ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
           ${PROJECT_SOURCE_DIR}/packaging/windows/sdk-readme.txt ${PROJECT_SOURCE_DIR}/cmake/windows_pack.cmake
+          ${licence}
   COMMENT "Packing ${sdk_zip}" VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${portable_zip} ${setup_exe} ${sdk_zip})

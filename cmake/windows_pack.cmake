@@ -7,8 +7,8 @@
 #                  LAUNCHER and the installed README, compiled from SCRIPT
 #                  with MAKENSIS
 #   MODE=sdk       the package for Windows programmers: BUILD_DIR's install
-#                  component `dev` with the README, in a folder NAME of the
-#                  zip OUTPUT
+#                  component `dev` with the README and the LICENSE, in a
+#                  folder NAME of the zip OUTPUT
 # Everything is staged in STAGE, which is made afresh. The zips hold their
 # entries in a fixed order with one time, that of SOURCE_DATE_EPOCH or else
 # of the last commit of SOURCE_DIR, and fixed permissions, so that the same
@@ -88,6 +88,9 @@ elseif(MODE STREQUAL sdk)
     message(FATAL_ERROR "the package's install component `dev` could not be installed from ${BUILD_DIR}")
   endif()
   copy_text(${README} ${STAGE}/${NAME}/README.txt)
+  if(LICENCE)
+    copy_text(${LICENCE} ${STAGE}/${NAME}/LICENSE.txt)
+  endif()
   zip_folder(${NAME})
 elseif(MODE STREQUAL installer)
   set(files ${STAGE}/files)

@@ -30,6 +30,9 @@ for f in include/qrv/qrv.h include/qrv/plat.h lib/libqrv.a lib/libqrvplatform.a 
   [ -s "$sdk/$f" ] || fail "not in the package: $f"
 done
 [ ! -e "$sdk/bin" ] || fail "the package holds programs: $(ls "$sdk/bin")"
+if [ -f "$source/LICENSE" ]; then
+  [ "$(tr -d '\r' <"$sdk/LICENSE.txt")" = "$(tr -d '\r' <"$source/LICENSE")" ] || fail "LICENSE.txt is not the project's LICENSE"
+fi
 # Every face of the font table.
 for face in $(grep -oE '"[A-Za-z-]+\.ttf"' "$source/platform/raster/font_table.cpp" | tr -d '"' | sort -u); do
   [ -s "$sdk/share/qrv/fonts/$face" ] || fail "the package has no font $face"
