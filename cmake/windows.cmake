@@ -21,8 +21,10 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE WIN32
 # POSIX headers the C library lacks (fnmatch.h, for the file dialogs).
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/cmake/windows)
 
-# Release executables without their symbols (a fifth of the size).
-add_link_options($<$<CONFIG:Release>:-s>)
+# Release executables without their symbols (a fifth of the size). No
+# executable carries the time of its link, so that the same tree links the
+# same bytes (and the packages are the same too).
+add_link_options($<$<CONFIG:Release>:-s> -Wl,--no-insert-timestamp)
 
 include(${PROJECT_SOURCE_DIR}/cmake/freetype_source.cmake)
 
