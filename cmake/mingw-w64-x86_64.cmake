@@ -13,9 +13,13 @@ set(CMAKE_RC_COMPILER ${mingw}-windres)
 set(CMAKE_AR ${mingw}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${mingw}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# Headers and libraries of the target come from MinGW-w64's own tree only;
-# programs (the host's tools) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw})
+# Headers and libraries of the target come from MinGW-w64's own tree only,
+# and from the roots a project adds with -DCMAKE_FIND_ROOT_PATH (QRV's
+# Windows install, for a program on it); programs (the host's tools) from
+# the host.
+if(NOT "/usr/${mingw}" IN_LIST CMAKE_FIND_ROOT_PATH)
+  list(APPEND CMAKE_FIND_ROOT_PATH /usr/${mingw})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
