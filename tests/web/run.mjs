@@ -161,25 +161,32 @@ function turnable(p) {
   return Math.abs(p.width - p.height) > 1 && p.x >= 40 && p.x + p.width <= Well.width - 40;
 }
 
-// Like until, with the game's clock let go for only a few frames of the
-// page between two pictures: however slowly pictures come on a loaded
-// machine, the game moves on a tenth of a second or so at a time, so that a
-// state it passes through in a second (a piece near the top) cannot be
-// missed. Returns with the clock held.
+// Like until, with the game's clock held and moved on by a fixed 40 ms
+// between two pictures: however slowly pictures come on a loaded machine,
+// the game's time moves on no faster than that, so that a state the game
+// passes through in a second (a piece near the top) cannot be missed.
+// Returns with the clock held.
 async function untilStepped(tab, what, check, limitMs = 120000) {
   const end = Date.now() + limitMs;
-  const frames = (n) => tab.evaluate((n) => new Promise((resolve) => {
-    const next = (k) => (k ? requestAnimationFrame(() => next(k - 1)) : resolve());
-    next(n);
-  }), n);
+  await holdGameClock(tab, true);
   for (;;) {
-    await holdGameClock(tab, true);
     const shot = await grab(tab);
     const v = shot && check(shot);
     if (v) return v;
     if (Date.now() > end) throw new Error(`${what}: not yet after ${limitMs / 1000} s`);
-    await holdGameClock(tab, false);
-    await frames(4);
+    // Shown for 40 ms of the page's clock, in one task: the program cannot
+    // run in between, so its time moves on by exactly that.
+    await tab.evaluate(() => new Promise((resolve) => {
+      const seen = (hidden) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      seen(false);
+      const from = performance.now();
+      while (performance.now() - from < 40) { /* the slice of time let through */ }
+      seen(true);
+      requestAnimationFrame(() => requestAnimationFrame(resolve));
+    }));
   }
 }
 
