@@ -1,9 +1,8 @@
 # The Windows build: the game and the package demo cross-built with
 # MinGW-w64 (cmake/mingw-w64-x86_64.cmake; tools/make-windows configures
-# it), linked statically, console programs (their output, errors and exit
-# status are what a script or a test reads). The backends are the headless
-# one only so far; the layer's CMakeLists picks the Windows files
-# (*_windows.cpp). No SDL, X11 or fontconfig: FreeType is built from its
+# it), linked statically. The backends are win32 (the default: a window
+# with the system's menus, boxes and dialogs) and headless; the layer's
+# CMakeLists picks the Windows files (*_windows.cpp). No SDL, X11 or fontconfig: FreeType is built from its
 # Debian source as in the WebAssembly build, and the faces of the font table
 # are the very files of the Liberation and DejaVu packages, copied into a
 # fonts folder beside the executable, where the program finds them.
@@ -69,6 +68,45 @@ set_target_properties(embed_resources PROPERTIES IMPORTED_LOCATION ${host_embed}
 add_subdirectory(resources)
 add_subdirectory(game)
 add_subdirectory(tools/qrvdemo)
+
+# The game is a program of the Windows subsystem: started from Explorer or
+# the Start menu it opens no console. Its output and exit status still
+# reach whoever started it with handles of their own (a script, the tests).
+# Its own resources for Windows (icon 104, manifest, version information)
+# come from resources/windows/, the icon file made from the game's icon
+# resource by a host tool.
+enable_language(RC)
+set(host_ico ${PROJECT_BINARY_DIR}/host/ico_from_bmps_host)
+add_custom_command(OUTPUT ${host_ico}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+  COMMAND ${HOST_CXX} -std=c++20 -O2 -Wall -Wextra ${PROJECT_SOURCE_DIR}/tools/icofile/ico_from_bmps.cpp -o ${host_ico}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/icofile/ico_from_bmps.cpp
+  COMMENT "Building the icon file maker for the host" VERBATIM)
+set(ico ${PROJECT_BINARY_DIR}/windows-resources/brixelfall.ico)
+add_custom_command(OUTPUT ${ico}
+  COMMAND ${host_ico} ${PROJECT_SOURCE_DIR}/resources/icon104.ico ${ico}
+  DEPENDS ${host_ico} ${PROJECT_SOURCE_DIR}/resources/icon104.ico VERBATIM)
+add_custom_target(windows_icon DEPENDS ${ico})
+set(BRIXELFALL_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+set(BRIXELFALL_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0)
+set(manifest ${PROJECT_BINARY_DIR}/windows-resources/brixelfall.exe.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/brixelfall.exe.manifest ${manifest} @ONLY)
+set(rc ${PROJECT_BINARY_DIR}/windows-resources/brixelfall.rc)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/brixelfall.rc.in ${rc} @ONLY)
+set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ico};${manifest}")
+target_sources(brixelfall PRIVATE ${rc})
+add_dependencies(brixelfall windows_icon)
+set_target_properties(brixelfall PROPERTIES WIN32_EXECUTABLE ON)
+
+# The package's examples, built as the game is, for the tests of the
+# Windows backend (the paint program's file dialogs); not shipped.
+foreach(example plotter paint viewer)
+  add_executable(example_${example} ${PROJECT_SOURCE_DIR}/examples/${example}.cpp)
+  target_link_libraries(example_${example} PRIVATE qrv)
+  target_include_directories(example_${example} PRIVATE ${PROJECT_SOURCE_DIR})  # <qrv/qrv.h>
+  set_target_properties(example_${example} PROPERTIES OUTPUT_NAME ${example} WIN32_EXECUTABLE ON
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/examples)
+endforeach()
 
 # The game's folder: the executable, the fonts, the licences.
 set(shipped)

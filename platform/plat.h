@@ -12,10 +12,11 @@
 // Depends on: the C++ standard library only; nothing of what the
 // implementation uses shows here. It runs on one of several backends, chosen
 // by PLAT_BACKEND: sdl (SDL2, the desktop's default), web (the WebAssembly
-// build's) or headless (no screen, input from a script). Menus, the message
-// box and the dialogs are drawn by the layer's own widgets (ui/) on the
-// frames a backend shows, or brought by the backend (headless answers them
-// from its script). Text is FreeType's, its faces found through fontconfig
+// build's), win32 (the Windows build's) or headless (no screen, input from
+// a script). Menus, the message box and the dialogs are drawn by the
+// layer's own widgets (ui/) on the frames a backend shows, or brought by the
+// backend (win32 has the system's own; headless answers them from its
+// script). Text is FreeType's, its faces found through fontconfig
 // on the desktop and in a fixed table in the WebAssembly build.
 // Does not: draw anything by itself, own any game or package state.
 //
@@ -127,7 +128,8 @@ int RunProgram(int argc, char** argv, const ResourceTable& resources,
 Instance* MainInstance();
 
 // What the program runs on, for a person to read: "SDL2 on Linux" on the
-// desktop (and headless), "WebAssembly" in a web page.
+// desktop (and headless), "WebAssembly" in a web page, "Win32 on Windows"
+// with the Windows build's own backend.
 const char* SystemName();
 
 // The folder that holds the running program's executable; empty where the

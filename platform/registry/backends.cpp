@@ -9,6 +9,9 @@ namespace plat {
 namespace {
 
 constexpr BackendEntry Table[] = {
+#if PLAT_HAS_WIN32
+    {"win32", MakeWin32Backend},
+#endif
 #if PLAT_HAS_SDL
     {"sdl", MakeSdlBackend},
 #endif

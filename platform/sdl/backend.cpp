@@ -16,14 +16,14 @@
 // NextEvent and shows its frames through ShowFrame. The caret blinks over the
 // presented pixels without touching the window's own.
 // Depends on SDL2, the core (backend.h, event.h), the screen base with its
-// desktop and scaling.cpp. Does not draw any widget (ui/), convert pixels
-// (surface_copy.cpp), make cursors (cursors.cpp), play sound (audio.cpp) or
-// know controllers (controllers.cpp).
+// desktop and its scale rule (screen/scaling.h). Does not draw any widget
+// (ui/), convert pixels (surface_copy.cpp), make cursors (cursors.cpp), play
+// sound (audio.cpp) or know controllers (controllers.cpp).
 #include "controller.h"
 #include "sdl_backend.h"
 
 #include "registry/backends.h"
-#include "scaling.h"
+#include "screen/scaling.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,7 +111,7 @@ bool SdlBackend::Start(std::string* error) {
         float dpi = 0;
         double density = driver && std::strcmp(driver, "x11") == 0 ? X11Density() : 0;
         if (density <= 0 && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) density = dpi;
-        startScale_ = DensityScale(density);
+        startScale_ = screen::DensityScale(density);
     }
     desktop.SetScale(startScale_);
     SDL_StopTextInput();
@@ -445,7 +445,7 @@ void SdlBackend::WindowCreated(Window* w) {
         SDL_Rect room;
         if (SDL_GetDisplayUsableBounds(0, &room) != 0 && SDL_GetDisplayBounds(0, &room) != 0)
             room = {0, 0, one.cx * startScale_, one.cy * startScale_};
-        desktop.SetScale(FitScale(one, {room.w, room.h}, startScale_));
+        desktop.SetScale(screen::FitScale(one, {room.w, room.h}, startScale_));
     }
     Size size = desktop.FrameSize(w);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -580,7 +580,7 @@ void SdlBackend::Layout(Win& win) {
     SDL_GetWindowSize(win.sdl, &cw, &ch);
     Size now = desktop.FrameSize(win.w);
     if (cw != now.cx || ch != now.cy) win.userSized = true;
-    desktop.SetScale(FitScale(desktop.FrameOwnSize(win.w), {cw, ch}, MaxScale));
+    desktop.SetScale(screen::FitScale(desktop.FrameOwnSize(win.w), {cw, ch}, MaxScale));
     Size d = desktop.FrameSize(win.w);
     win.ox = std::max(0, (cw - d.cx) / 2);
     win.oy = std::max(0, (ch - d.cy) / 2);

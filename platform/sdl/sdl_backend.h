@@ -1,14 +1,14 @@
 // sdl_backend.h - what the files of the SDL2 backend share.
 //
 // The backend object (windows, panels, scaled presentation, events, clock),
-// the rectangles not yet presented, copies onto SDL surfaces, cursors, the
-// key table, audio, game controllers and what the X desktop tells (errors,
-// density, window manager). Depends on SDL2, the core (backend.h, event.h)
+// copies onto SDL surfaces, cursors, the key table, audio, game controllers
+// and what the X desktop tells (errors, density, window manager). Depends on SDL2, the core (backend.h, event.h)
 // and the screen base with its drawn desktop (ui/ui.h), whose pixels it
 // presents. Only files of platform/sdl include it.
 #pragma once
 
 #include "backend.h"
+#include "screen/dirty_rects.h"
 #include "screen/screen_backend.h"
 #include "ui/ui.h"
 
@@ -19,23 +19,6 @@
 #include <vector>
 
 namespace plat::sdl {
-
-// dirty_rects.cpp: changed rectangles not yet presented: kept apart up to `most`, joined into
-// their bounding box beyond that. One inside another already held adds
-// nothing.
-class DirtyRects {
-public:
-    explicit DirtyRects(std::size_t most) : most_(most) {}
-    void Add(const Rect& r);
-    bool Empty() const { return list_.empty(); }
-    const std::vector<Rect>& List() const { return list_; }
-    Rect Bounds() const;
-    void Clear() { list_.clear(); }
-
-private:
-    std::size_t most_;
-    std::vector<Rect> list_;
-};
 
 // surface_copy.cpp: copies `from` of `src` to (dx, dy) of an SDL surface,
 // converting pixels.
@@ -64,7 +47,7 @@ public:
         Window* w = nullptr;
         SDL_Window* sdl = nullptr;
         Uint32 id = 0;
-        DirtyRects dirty{16};     // client rectangles not yet presented
+        screen::DirtyRects dirty{16};     // client rectangles not yet presented
         bool full = true;         // present everything (bar included)
         bool barDirty = true;
         // Where the frame (bar and client area, DeviceSize) sits in the SDL

@@ -5,7 +5,7 @@
 //
 // Depends on: Xlib. Kept apart from the rest of the backend because Xlib's
 // headers define names that clash with the layer's own. Does not: choose the
-// scale (scaling.cpp).
+// scale (screen/scaling.cpp).
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>

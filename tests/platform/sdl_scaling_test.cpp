@@ -1,7 +1,7 @@
 // Whole-number scaling of the real window: the start scale from the
 // display's density, the largest factor that fits, and the enlargement by
 // pixel repetition, cut at the destination's edges.
-#include "sdl/scaling.h"
+#include "screen/scaling.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace plat;
-using namespace plat::sdl;
+using namespace plat::screen;
 
 namespace {
 

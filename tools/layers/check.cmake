@@ -32,6 +32,9 @@ set(may_platform/screen "plat.h;platform;platform/ui")
 set(may_platform/headless "plat.h;platform;platform/bmp;platform/registry")
 set(may_platform/sdl "plat.h;platform;platform/ui;platform/screen;platform/registry")
 set(may_platform/web "plat.h;platform;platform/ui;platform/screen;platform/registry")
+# The Windows backend brings a desktop of its own (native menus made from
+# the core's menus, objects.h) and converts names with the system folder.
+set(may_platform/win32 "plat.h;platform;objects.h;platform/screen;platform/system;platform/registry")
 set(may_platform/registry "plat.h;platform")
 set(may_qrv "plat.h")
 set(may_game "plat.h;qrv")
@@ -54,7 +57,8 @@ set(calls_platform/screen "platform/ui;platform/core;platform/media;platform/sys
 set(calls_platform/headless "platform/core;platform/bmp;platform/media;platform/system")
 set(calls_platform/sdl "platform/screen;platform/ui;platform/core;platform/media;platform/system")
 set(calls_platform/web "platform/screen;platform/ui;platform/core;platform/media;platform/system")
-set(calls_platform/registry "platform/headless;platform/sdl;platform/web")
+set(calls_platform/win32 "platform/screen;platform/core;platform/media;platform/system")
+set(calls_platform/registry "platform/headless;platform/sdl;platform/web;platform/win32")
 
 # Calls against the direction, one a line: "caller layer | defining layer |
 # symbol | why" (no semicolons). The symbol is demangled and without its

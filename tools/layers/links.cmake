@@ -6,6 +6,11 @@
 # unless the table lists it as decided or pending; a listed call that no
 # longer happens fails too, so that the lists say what the objects do.
 #
+# In the Windows build (COFF objects) nm shows what a header's inline
+# functions and templates put into every object that uses them (COMDAT
+# sections) as strong definitions: there HEADER_DEFINITIONS_STRONG is set,
+# and a symbol that two layers define is a header's, counted for neither.
+#
 # What a layer defines: the global symbols its objects define strongly, and
 # in the WebAssembly build the functions of the JavaScript libraries of its
 # folder (the objects import them, so they are undefined there). Not
@@ -99,8 +104,12 @@ foreach(layer ${layers})
       continue()  # weak
     endif()
     if(DEFINED "home_${sym}" AND NOT home_${sym} STREQUAL layer)
-      message("${sym} is defined by two layers: ${home_${sym}} (${homefile_${sym}}) and ${layer} (${file})")
-      math(EXPR faults "${faults} + 1")
+      if(HEADER_DEFINITIONS_STRONG)
+        set("shared_${sym}" 1)
+      else()
+        message("${sym} is defined by two layers: ${home_${sym}} (${homefile_${sym}}) and ${layer} (${file})")
+        math(EXPR faults "${faults} + 1")
+      endif()
     endif()
     set("home_${sym}" "${layer}")
     set("homefile_${sym}" "${file}")
@@ -141,7 +150,8 @@ foreach(layer ${layers})
     string(REGEX REPLACE "^(.*)\\|([^|]*)$" "\\1;\\2" parts "${use}")
     list(GET parts 0 file)
     list(GET parts 1 sym)
-    if(DEFINED "in_${layer}_${sym}" OR NOT DEFINED "home_${sym}" OR sym MATCHES "^_ZT[VTISC]")
+    if(DEFINED "in_${layer}_${sym}" OR NOT DEFINED "home_${sym}" OR sym MATCHES "^_ZT[VTISC]" OR
+       DEFINED "shared_${sym}")
       continue()
     endif()
     set(home "${home_${sym}}")

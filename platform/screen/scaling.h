@@ -1,13 +1,14 @@
 // scaling.h - whole-number scaling of a window's pixels: the scale a window
-// starts at and the largest factor that fits a room.
+// starts at and the largest factor that fits a room. One rule for every
+// backend that shows windows on a desktop (sdl/, win32/).
 //
-// Depends on: MaxScale (backend.h). Knows no SDL: the backend hands it the
-// display's figures.
+// Depends on: MaxScale (backend.h). Knows no system: the backend hands it
+// the display's figures.
 #pragma once
 
 #include "backend.h"
 
-namespace plat::sdl {
+namespace plat::screen {
 
 // The scale for a display of `dpi` dots per inch: the density (to the
 // nearest whole dot) over 96, rounded down, at least 1.
@@ -16,4 +17,4 @@ int DensityScale(double dpi);
 // even that does not fit).
 int FitScale(Size content, Size room, int most);
 
-}  // namespace plat::sdl
+}  // namespace plat::screen

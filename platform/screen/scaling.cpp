@@ -1,5 +1,5 @@
 // scaling.cpp - the scale of a window: the one it starts at on a display,
-// the largest that fits a room.
+// the largest that fits a room (scaling.h).
 //
 // Depends on: MaxScale (backend.h). Does not: present anything.
 #include "scaling.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat::sdl {
+namespace plat::screen {
 
 int DensityScale(double dpi) {
     if (!(dpi > 0) || dpi > 96.0 * MaxScale) return 1;
@@ -20,4 +20,4 @@ int FitScale(Size content, Size room, int most) {
     return s;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::screen

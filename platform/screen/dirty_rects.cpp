@@ -1,8 +1,8 @@
 // dirty_rects.cpp - the client rectangles of a window changed and not yet
-// presented (sdl_backend.h).
-#include "sdl_backend.h"
+// presented (dirty_rects.h).
+#include "dirty_rects.h"
 
-namespace plat::sdl {
+namespace plat::screen {
 
 void DirtyRects::Add(const Rect& r) {
     if (r.Empty()) return;
@@ -18,4 +18,4 @@ Rect DirtyRects::Bounds() const {
     return all;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::screen
