@@ -16,4 +16,6 @@ bool FaceFileAt(const char* name, std::string& path) {
     return plat_web_fetch_face(path.c_str()) != 0;
 }
 
+const char* NoFacesAdvice() { return "the page's fonts could not be loaded"; }
+
 }  // namespace plat::raster

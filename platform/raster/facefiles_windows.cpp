@@ -18,4 +18,6 @@ bool FaceFileAt(const char* name, std::string& path) {
     return true;
 }
 
+const char* NoFacesAdvice() { return "put the folder fonts, with the faces of the package, beside the program"; }
+
 }  // namespace plat::raster

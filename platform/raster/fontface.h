@@ -65,6 +65,10 @@ bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& o
 // Builds with the fixed table: the path of the table's file `name` (UTF-8),
 // false when the file cannot be had (facefiles_*.cpp).
 bool FaceFileAt(const char* name, std::string& path);
+// What a person can do when no face can be had at all, for the one message
+// that says so: it depends on where the faces come from (each of the files
+// above defines it).
+const char* NoFacesAdvice();
 
 // The fixed table: for each family the package and its dialogs name, in each
 // style, the file fontconfig picks on a desktop with the Liberation and

@@ -37,4 +37,6 @@ bool FindFaceFile(const std::string& family, bool bold, bool italic, FaceFile& o
     return ok;
 }
 
+const char* NoFacesAdvice() { return "install the package fonts-liberation2 (or fonts-dejavu-core)"; }
+
 }  // namespace plat::raster

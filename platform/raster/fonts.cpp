@@ -132,9 +132,7 @@ FontState& State() {
 void ReportNoFonts() {
     if (State().noFonts) return;
     State().noFonts = true;
-    std::fprintf(stderr,
-                 "brixelfall: no usable font found; install the package fonts-liberation2 "
-                 "(or fonts-dejavu-core)\n");
+    std::fprintf(stderr, "brixelfall: no usable font found; %s\n", NoFacesAdvice());
 }
 
 struct Request {

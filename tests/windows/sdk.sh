@@ -41,9 +41,12 @@ for lib in "$sdk"/lib/*.a; do
   x86_64-w64-mingw32-objdump -a "$lib" | grep 'file format pe-x86-64' >/dev/null || fail "$lib is not for 64-bit Windows"
 done
 cmp -s "$sdk/include/qrv/qrv.h" "$source/qrv/qrv.h" || fail "the package's qrv.h is not the tree's"
-# Every file an installed header names is installed.
+# Every file an installed header names is installed, but for one it takes
+# only where an install wrote it (`#if __has_include("...")`).
 for header in $(find "$sdk/include" -name '*.h'); do
+  optional=$({ grep -oE '__has_include\("[^"]+"\)' "$header" || true; } | sed -E 's/.*\("([^"]+)"\)/\1/')
   for named in $(grep -oE '[A-Za-z0-9_/.-]+\.(h|cpp|md)\b' "$header" | sort -u); do
+    grep -qxF -- "$named" <<<"$optional" && continue
     [ -n "$(find "$sdk" -path "*/${named#./}")" ] ||
       fail "${header#"$sdk/"} names $named, which is not installed"
   done
