@@ -4,11 +4,13 @@
 # fonts and their licences. The package's own game and demo are built with it
 # as a program built on the installed package is.
 #
-#   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [HOME folder] [STORAGE]
-#                       [OFFLINE] [DIR folder] [RESOURCES host-path@target-path ...])
+#   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [DESCRIPTION text]
+#                       [HOME folder] [STORAGE] [OFFLINE] [DIR folder]
+#                       [RESOURCES host-path@target-path ...])
 #
 # TARGET: an executable linked with Qrv::qrv. PAGE: the page's file name
 # without .html (default TARGET). TITLE: the page's title (default TARGET).
+# DESCRIPTION: the page's description for search engines (default TITLE).
 # HOME: the program's working directory in the page (default
 # /home/web_user). STORAGE: that folder is kept in the browser's storage.
 # OFFLINE: the page registers the service worker sw.js beside it and links
@@ -38,7 +40,7 @@
 if(DEFINED QRV_WEB_SHARE)
   set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE})
   set(QRV_WEB_LIBRARIES)
-  foreach(name event_kinds library store touch gamepad faces clock)
+  foreach(name event_kinds library store touch sheet gamepad faces clock)
     list(APPEND QRV_WEB_LIBRARIES ${QRV_WEB_SHARE}/${name}.js)
   endforeach()
   set(QRV_WEB_SITE_DIR ${QRV_WEB_SHARE})
@@ -101,7 +103,7 @@ function(qrv_web_page_files)
 endfunction()
 
 function(qrv_add_web_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;HOME;DIR" "RESOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;DESCRIPTION;HOME;DIR" "RESOURCES")
   foreach(setting DIR GLUE_DIR LIBRARIES SITE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
@@ -118,6 +120,10 @@ function(qrv_add_web_program target)
   endif()
   if(arg_TITLE)
     set(PAGE_TITLE ${arg_TITLE})
+  endif()
+  set(PAGE_DESCRIPTION ${PAGE_TITLE})
+  if(arg_DESCRIPTION)
+    set(PAGE_DESCRIPTION ${arg_DESCRIPTION})
   endif()
   if(arg_HOME)
     set(PAGE_HOME ${arg_HOME})
