@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     events: [],        // see listen()
     numLock: true,
     wake: null,        // ends plat_web_wait early
+    playing: false,    // the program runs now (the backend says so as it changes)
     panels: false,     // a box or dialog is open (it takes Tab)
     pointer: null,     // the pointer pressed on the canvas
     audio: null,       // the AudioContext, made at the first key or click
@@ -141,6 +142,10 @@ mergeInto(LibraryManager.library, {
       var key = function(down) {
         return function(e) {
           if (PlatWeb.browserKey(e)) return;
+          // On a touch screen the name's field takes the characters and
+          // Backspace typed into it: they reach the program through the
+          // field (touch.js), which shows the name as it is.
+          if (PlatWeb.typing && e.target && e.target.id === 'plat-entry' && e.key !== 'Enter') return;
           var mods = PlatWeb.modsOf(e);
           var vk = PlatWeb.virtualKey(e.code, e.key, PlatWeb.numLock);
           // A phone's keyboard tells no key while it composes: its text

@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
         '.plat-panel button { display: block; box-sizing: border-box; width: 100%; min-height: 48px;' +
         ' margin: 0; padding: 8px 16px; border: 0; background: #c0c0c0; color: #000; text-align: left;' +
         ' font: 18px sans-serif; touch-action: manipulation; }' +
-        '.plat-panel button:active { background: #000080; color: #fff; }' +
+        '.plat-panel button.down { background: #000080; color: #fff; }' +
         '.plat-title { background: #000080; color: #fff; font-weight: bold; padding: 8px 12px; margin: 4px 0 0; }' +
         '.plat-group { font-weight: bold; padding: 10px 16px 2px; }' +
         '.plat-panel hr { border: 0; border-top: 1px solid #808080; border-bottom: 1px solid #fff; margin: 6px 4px; }' +
@@ -56,7 +56,7 @@ mergeInto(LibraryManager.library, {
     },
 
     answer: function(cover, value) {
-      if (cover.answered) return;
+      if (cover.answered || !cover.armed) return;
       cover.answered = true;
       PlatWeb.events.push([PlatEventKind.Answered, 0, value, 0, 0, 0, 0, 0]);
       PlatWeb.wakeUp();
@@ -69,7 +69,24 @@ mergeInto(LibraryManager.library, {
       var cover = document.createElement('div');
       cover.className = 'plat-cover';
       cover.appendChild(panel);
-      cover.addEventListener('pointerdown', function(e) { if (e.target === cover) e.preventDefault(); });
+      // Only a press made on it counts: the lifting of the finger whose
+      // press opened it (on the menu's button) comes as a click on what
+      // now lies under it.
+      cover.armed = false;
+      cover.addEventListener('pointerdown', function(e) {
+        cover.armed = true;
+        if (e.target === cover) e.preventDefault();
+        // The item under the finger lit while it is down, as the drawn
+        // menu lights the item under the mouse.
+        var item = e.target.closest && e.target.closest('.plat-panel button');
+        if (item) item.classList.add('down');
+      }, true);
+      var unlit = function() {
+        var lit = cover.querySelectorAll('button.down');
+        for (var i = 0; i < lit.length; i++) lit[i].classList.remove('down');
+      };
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(n) { cover.addEventListener(n, unlit, true); });
+      cover.addEventListener('keydown', function() { cover.armed = true; }, true);
       cover.addEventListener('click', function(e) {
         if (e.target === cover && beside !== null) PlatSheet.answer(cover, beside);
       });
