@@ -32,10 +32,11 @@
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
 //
-// Depends on: library.js (the browser side), clock.js (the program's time),
-// emscripten, the core (backend.h, event.h), the screen base with its drawn
-// desktop (ui/), which gives the bar, the frame's size and the panels'
-// pixels. Does not: draw any widget but the panels' caption strips, or keep
+// Depends on: library.js (the browser side), touch.js and sheet.js (the
+// page's controls and its own desktop), clock.js (the program's time),
+// emscripten, the core (backend.h, event.h, the fits and the program's
+// layout), the screen base with its drawn desktop (ui/), which gives the
+// bar, the frame's size and the panels' pixels. Does not: draw any widget but the panels' caption strips, or keep
 // files.
 #include "backend.h"
 #include "controller.h"

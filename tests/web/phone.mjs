@@ -203,6 +203,46 @@ async function expectCoverFits(tab, selector, what) {
 }
 
 const cases = {
+  // The page as an app: its description, its message without JavaScript,
+  // the canvas's name, the manifest's maskable icon (served, 512 pixels
+  // square), no pinch or pull of the page's own, and full screen in the
+  // page's menu where the browser offers it.
+  async app(env) {
+    const tab = await phonePage(env, Phones.tall);
+    const page = await tab.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+      const maskable = manifest.icons.find((i) => i.purpose === 'maskable');
+      const image = maskable && await new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve([img.naturalWidth, img.naturalHeight]);
+        img.onerror = () => resolve(null);
+        img.src = new URL(maskable.src, document.baseURI).href;
+      });
+      const style = (el) => [getComputedStyle(el).touchAction, getComputedStyle(el).overscrollBehaviorY];
+      const canvas = document.getElementById('screen');
+      return { description: document.querySelector('meta[name=description]')?.content || '',
+               noscript: document.querySelector('noscript')?.textContent || '',
+               name: canvas.getAttribute('aria-label'), role: canvas.getAttribute('role'),
+               maskable: maskable && maskable.sizes, image, html: style(document.documentElement), body: style(document.body),
+               fullscreen: document.fullscreenEnabled };
+    });
+    expect(/falling-block puzzle/.test(page.description), `the description is "${page.description}"`);
+    expect(/JavaScript/.test(page.noscript), `the page without JavaScript says "${page.noscript}"`);
+    expect(page.name === 'Brixelfall' && page.role === 'application', `the canvas is a ${page.role} named ${page.name}`);
+    expect(page.maskable === '512x512' && page.image && page.image[0] === 512 && page.image[1] === 512,
+           `the maskable icon: ${page.maskable}, ${JSON.stringify(page.image)}`);
+    for (const [what, [touch, overscroll]] of [['html', page.html], ['body', page.body]])
+      expect(touch === 'none' && overscroll === 'none', `${what}: touch-action ${touch}, overscroll-behavior ${overscroll}`);
+    await until(tab, 'the first O', (s) => oInWell(s));
+    await tap(tab, 'menu');
+    await tab.waitForSelector('#plat-sheet');
+    const offered = await tab.evaluate(() => !!document.getElementById('plat-fullscreen'));
+    expect(offered === page.fullscreen, `full screen ${offered ? 'offered' : 'not offered'} where the browser ${page.fullscreen ? 'has' : 'lacks'} it`);
+    await tapOn(tab, '#plat-sheet-close');
+    await tab.waitForFunction(() => !document.getElementById('plat-sheet'));
+    return tab;
+  },
+
   // Each touch context and a small phone on its side: at the title the
   // whole client area, inside the room and clear of the controls; in play
   // the regions as layout.mjs holds them, with the goals: upright on
@@ -324,10 +364,11 @@ const cases = {
     await chooseTouchMenuItem(tab, 'Restart Game');
     const garbage = await until(tab, 'the new game over garbage', (s) => { const n = lowCells(s); return n >= 20 && n; });
     console.log(`Expert's garbage: ${garbage} cells; the first O was at x=${o.x}`);
-    // View Hi-Scores: the table, ended by a tap.
+    // View Hi-Scores: the table, ended by a tap on the next piece (a tap on
+    // a region's view is a click in the client area too).
     await chooseTouchMenuItem(tab, 'View Hi-Scores');
     await until(tab, 'the high-score table', clickScreen);
-    await tapClient(tab, 300, 200);
+    await tapOn(tab, '.plat-view');
     await until(tab, 'the table gone', (s) => !clickScreen(s));
     // To the game over; the name with the page's field and its OK.
     await playToTheName(tab, () => tap(tab, 'drop'));
