@@ -8,9 +8,9 @@
 //
 // A button stands for a key: pressed, it queues [ScreenKey, button, key, 1]
 // for the backend, which holds and repeats the key as a controller's button
-// (controller.h); released, [ScreenKey, button, key, 0]. Drop's press is one
-// key press however long it is held ([ScreenKey, button, key, 1, 1]): a held
-// drop drops one piece. Each finger is its own, so one holds left while
+// (controller.h); released, [ScreenKey, button, key, 0]. Drop's and pause's
+// press is one key press however long it is held ([ScreenKey, button, key,
+// 1, 1]): a held drop drops one piece, a held pause pauses once. Each finger is its own, so one holds left while
 // another taps turn. The menu's button queues [MenuAsked]. The text field's
 // characters queue as [Typed, 0, character] (8: Backspace, 13: its OK);
 // Enter and the keyboard's other keys come as keys. A page that comes back
@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
     buttons: [
       { name: 'left', key: 37, label: '\u25C0' },
       { name: 'right', key: 39, label: '\u25B6' },
-      { name: 'pause', key: 80, label: 'Pause' },
+      { name: 'pause', key: 80, label: 'Pause', once: true },
       { name: 'turn', key: 38, label: '\u21BB' },
       { name: 'drop', key: 40, label: '\u25BC', once: true },
       { name: 'menu', key: 0, label: '\u2630', aria: 'Menu' },

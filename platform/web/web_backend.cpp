@@ -340,9 +340,14 @@ private:
     // and no box, dialog or menu is open.
     bool Playing() const {
         const double now = plat_web_now();
-        return main_ && !sleeping_ && spin_ < MaxSpin && now - lastTick_ < PlayingGap &&
-               now - lastPump_ < PlayingGap && !TextInputWanted() && ModalDepth() == 0 && panels_.Empty() &&
-               !(page_ && page_->Open());
+        return !sleeping_ && spin_ < MaxSpin && now - lastTick_ < PlayingGap && now - lastPump_ < PlayingGap &&
+               Pausable();
+    }
+    // What must still hold when the page's word that the program ran comes
+    // back (its timing is the page's to judge: a busy browser may resume the
+    // program late).
+    bool Pausable() const {
+        return main_ && !TextInputWanted() && ModalDepth() == 0 && panels_.Empty() && !(page_ && page_->Open());
     }
     // The page learns it as it changes, for a page that comes back from
     // hidden (the program's own look at its queue may come long after).
@@ -661,7 +666,7 @@ private:
             if (page_) page_->AskMenu(main_);
             break;
         case Returned:
-            if (page_ && ProgramScreenLayout().pauseKey && Playing()) ScreenKeyTap(ProgramScreenLayout().pauseKey);
+            if (page_ && ProgramScreenLayout().pauseKey && Pausable()) ScreenKeyTap(ProgramScreenLayout().pauseKey);
             break;
         case PadKey:
             if (e.ch < 0 || e.ch >= PadButtonCount) break;
