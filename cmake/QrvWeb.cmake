@@ -5,11 +5,13 @@
 # game and demo are built with it
 # as a program built on the installed package is.
 #
-#   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [HOME folder] [STORAGE]
-#                       [OFFLINE] [DIR folder] [RESOURCES host-path@target-path ...])
+#   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [DESCRIPTION text]
+#                       [HOME folder] [STORAGE] [OFFLINE] [DIR folder]
+#                       [RESOURCES host-path@target-path ...])
 #
 # TARGET: an executable linked with Qrv::qrv. PAGE: the page's file name
 # without .html (default TARGET). TITLE: the page's title (default TARGET).
+# DESCRIPTION: the page's description for search engines (default TITLE).
 # HOME: the program's working directory in the page (default
 # /home/web_user): an absolute folder, taken in its plain spelling (a
 # trailing slash, doubled slashes, "." and ".." go; any other character
@@ -45,7 +47,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/QrvWebPage.cmake)
 # that the caller's variables stay as they were.
 function(_qrv_web_installed_files)
   set(libraries)
-  foreach(name event_kinds library store touch gamepad faces clock)
+  foreach(name event_kinds library store touch sheet gamepad faces clock)
     list(APPEND libraries ${QRV_WEB_SHARE}/${name}.js)
   endforeach()
   file(GLOB licences RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/LICENSE-*.txt)
@@ -124,7 +126,7 @@ function(qrv_web_page_files)
 endfunction()
 
 function(qrv_add_web_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;HOME;DIR" "RESOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;DESCRIPTION;HOME;DIR" "RESOURCES")
   foreach(setting DIR GLUE_DIR LIBRARIES SITE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
@@ -143,6 +145,10 @@ function(qrv_add_web_program target)
     set(PAGE_TITLE ${arg_TITLE})
   endif()
   qrv_web_page_html_text(PAGE_TITLE "${PAGE_TITLE}")
+  set(PAGE_DESCRIPTION ${PAGE_TITLE})
+  if(arg_DESCRIPTION)
+    qrv_web_page_html_text(PAGE_DESCRIPTION "${arg_DESCRIPTION}")
+  endif()
   if(DEFINED arg_HOME OR "HOME" IN_LIST arg_KEYWORDS_MISSING_VALUES)
     qrv_web_page_home(PAGE_HOME "${arg_HOME}")
   endif()

@@ -98,7 +98,7 @@ set(QRV_WEB_GLUE_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 # web/, the storage the core's data files use in core/, the faces the font
 # table fetches in raster/.
 set(QRV_WEB_LIBRARIES)
-foreach(library web/event_kinds web/library core/store web/touch web/gamepad raster/faces web/clock)
+foreach(library web/event_kinds web/library core/store web/touch web/sheet web/gamepad raster/faces web/clock)
   list(APPEND QRV_WEB_LIBRARIES ${PROJECT_SOURCE_DIR}/platform/${library}.js)
 endforeach()
 set(QRV_WEB_SITE_DIR ${PROJECT_SOURCE_DIR}/platform/web/site)
@@ -116,7 +116,9 @@ set(QRV_WEB_PAGE_FILES
   ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png:favicon.png)
 include(${PROJECT_SOURCE_DIR}/cmake/QrvWeb.cmake)
 if(BRIXELFALL_BUILD_PROGRAMS)
-  qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall STORAGE OFFLINE HOME /home/web_user/brixelfall)
+  qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall
+    DESCRIPTION "Brixelfall, a falling-block puzzle game: play it in the browser, on a phone too, and offline."
+    STORAGE OFFLINE HOME /home/web_user/brixelfall)
   qrv_add_web_program(qrvdemo PAGE demo TITLE "QRV demo")
   # The web tests' probe of the package's file dialogs, in a folder of its
   # own beside the site, with what its page needs.
@@ -132,7 +134,9 @@ if(BRIXELFALL_BUILD_PROGRAMS)
     list(APPEND copied ${BRIXELFALL_WEB_TESTS_DIR}/${n})
   endforeach()
   # The game's manifest and home-screen icons: the game's icon enlarged six
-  # and sixteen times.
+  # and sixteen times, and nine times in the middle of a square of the
+  # page's colour for launchers that cut icons to their own shape (the
+  # picture inside the circle of 80% that they keep).
   add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${QRV_WEB_SITE_DIR}/manifest.webmanifest ${BRIXELFALL_WEB_DIR}
     DEPENDS ${QRV_WEB_SITE_DIR}/manifest.webmanifest VERBATIM)
@@ -148,6 +152,13 @@ if(BRIXELFALL_BUILD_PROGRAMS)
       VERBATIM)
     list(APPEND copied ${BRIXELFALL_WEB_DIR}/icon-${size}.png)
   endforeach()
+  add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png
+    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+            ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png 9 ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png
+            512 3a6ea5
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+    VERBATIM)
+  list(APPEND copied ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png)
   add_custom_target(web_site_files ALL DEPENDS ${copied})
 
   # Last, each folder finished as a static site (tools/web/site.mjs): its
@@ -155,7 +166,7 @@ if(BRIXELFALL_BUILD_PROGRAMS)
   # game's page keeping what the game needs offline (sw.js), and the
   # compressed forms of its files.
   set(kept_offline index.html page.js page.css loader.js brixelfall.js brixelfall.wasm fonts.data
-      manifest.webmanifest favicon.png icon-192.png icon-512.png)
+      manifest.webmanifest favicon.png icon-192.png icon-512.png icon-maskable-512.png)
   add_custom_target(web_site ALL
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_DIR}
             --worker ${QRV_WEB_SITE_DIR}/sw.js --keep ${kept_offline}

@@ -46,6 +46,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -137,6 +138,16 @@ struct WindowView {
     const Icon* icon;          // the class's small icon, else its icon; null: none
 };
 WindowView ViewOf(const Window* w);
+// A window's menu as a desktop that lists it shows it: every item in order,
+// a popup's items after it one deeper (0: the titles of the bar). Texts keep
+// the '&' of their mnemonic; `command` is 0 for a popup and a separator.
+struct MenuLine {
+    int depth = 0;
+    std::string text;
+    int command = 0;
+    bool separator = false, popup = false;
+};
+std::vector<MenuLine> MenuLines(const Window* w);
 // Window actions that come from the user through the backend.
 void UserMinimize(Window* w);
 void UserRestore(Window* w);

@@ -67,6 +67,9 @@ void PadRemoved(int pad);
 // for it; a button already down does nothing.
 void ScreenKeyDown(int button, int key, std::int64_t at = -1);
 void ScreenKeyUp(int button);
+// An on-screen button whose press is one key press however long it is held
+// (a drop that must not repeat): its key-down and key-up at once.
+void ScreenKeyTap(int key);
 
 // The time (backend's Now()) at which the held button repeats next, -1 when
 // none repeats. PadRepeat queues that repeat and schedules the next.

@@ -104,6 +104,11 @@ enum class ResourceType : std::uint16_t {
     // stick acts as the D-pad. The layer uses the map with the lowest number;
     // without one, controllers give nothing.
     ControllerMap = 256,
+    // The program's layout for small screens: the regions of its client
+    // area that a phone's page shows, arranged for its screen (the guide of
+    // the package has its text). Without one, a page shows the whole client
+    // area.
+    ScreenLayout = 257,
 };
 struct ResourceEntry {
     ResourceType type;

@@ -161,6 +161,12 @@ void ScreenKeyDown(int button, int key, std::int64_t at) {
     if (key > 0 && key < 256) Press({button, key, false, true}, at);
 }
 
+void ScreenKeyTap(int key) {
+    if (key <= 0 || key >= 256) return;
+    QueueKey(key, true, false);
+    QueueKey(key, false, false);
+}
+
 void ScreenKeyUp(int button) {
     PadState& p = State();
     for (auto it = p.held.begin(); it != p.held.end();) {

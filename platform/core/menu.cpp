@@ -9,7 +9,8 @@
 // One statement a line; keywords in capitals; texts in double quotes with \"
 // \\ \t and \n escapes; a comma may stand between a text and its number.
 // Depends on: nothing but objects.h's Menu. Malformed text gives null and a
-// message naming the line, never a partial tree.
+// message naming the line, never a partial tree. Also the tree as the lines
+// a desktop that lists a window's menu shows (MenuLines).
 #include "core.h"
 
 #include <cctype>
@@ -75,7 +76,20 @@ struct Line {
     }
 };
 
+void AddLines(const Menu& menu, int depth, std::vector<MenuLine>& out) {
+    for (const MenuItem& it : menu.items) {
+        out.push_back({depth, it.text, it.popup || it.separator ? 0 : it.id, it.separator, it.popup != nullptr});
+        if (it.popup) AddLines(*it.popup, depth + 1, out);
+    }
+}
+
 }  // namespace
+
+std::vector<MenuLine> MenuLines(const Window* w) {
+    std::vector<MenuLine> out;
+    if (w && core::IsLive(const_cast<Window*>(w)) && w->menu) AddLines(*w->menu, 0, out);
+    return out;
+}
 
 Menu* ParseMenu(const char* text, std::size_t size, std::string* error) {
     auto root = std::make_unique<Menu>();

@@ -1,6 +1,6 @@
 // event_kinds.js - the kinds of the events the page queues for the program
-// (the first number of each), one frozen table for library.js, touch.js and
-// gamepad.js, linked into the program beside them. It mirrors `EventKind` in
+// (the first number of each), one frozen table for library.js, touch.js,
+// sheet.js and gamepad.js, linked into the program beside them. It mirrors `EventKind` in
 // platform/web/web_backend.cpp, which takes the events from the queue: a
 // kind changes in both or in neither.
 //
@@ -21,7 +21,10 @@ mergeInto(LibraryManager.library, {
     PadKey: 10,      // [kind, pad, button, down]: a controller's button, in controller.h's order
     PadAxes: 11,     // [kind, pad, x, y]: its left stick (-32768..32767)
     PadGone: 12,     // [kind, pad]: the controller went
-    Typed: 13,       // [kind, 0, character]: a character of the page's text field (8: Backspace)
+    Typed: 13,       // [kind, 0, character]: a character of the page's text field (8: Backspace, 13: its OK)
+    Answered: 14,    // [kind, 0, answer]: the page's desktop answered its sheet or box
+    MenuAsked: 15,   // [kind]: the page's button for the menu
+    Returned: 16,    // [kind]: the page came back from hidden while the program ran
   },
   $PlatEventKind__postset: 'Object.freeze(PlatEventKind);',
 });

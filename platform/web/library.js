@@ -1,5 +1,7 @@
 // library.js - the browser side of the web backend, linked into the program
-// by emscripten: the page's canvas and its place, its DOM events gathered
+// by emscripten: the page's canvas and its place (on a phone, regions of it:
+// the canvas clipped to its main region and a view of each other region),
+// its DOM events gathered
 // into a queue the backend takes them from (touch.js and gamepad.js add
 // theirs; the kinds of event are event_kinds.js's), the waits that yield to the browser, WebAudio
 // playback of the program's waves, the page title and the mouse cursor, the
@@ -18,11 +20,16 @@ mergeInto(LibraryManager.library, {
     events: [],        // see listen()
     numLock: true,
     wake: null,        // ends plat_web_wait early
+    playing: false,    // the program runs now (the backend says so as it changes)
     panels: false,     // a box or dialog is open (it takes Tab)
     pointer: null,     // the pointer pressed on the canvas
     audio: null,       // the AudioContext, made at the first key or click
     source: null,      // the cue playing now
     buffers: {},       // wave bytes' address -> AudioBuffer
+    place: null,       // what plat_web_place was told last, see there
+    whole: false,      // with regions: the whole client area shows now
+    views: [],         // the other regions' canvases, each with .source [x, y, w, h] of the canvas
+    pointerView: null, // the element the pointer was pressed on (the canvas or a view)
 
     // Keys the program does not get, left to the browser: anything with
     // Ctrl or Meta (find, print, save, bookmarks, history, zoom, tabs; the
@@ -50,6 +57,48 @@ mergeInto(LibraryManager.library, {
 
     wakeUp: function() { if (PlatWeb.wake) { var w = PlatWeb.wake; PlatWeb.wake = null; w(); } },
 
+    // The canvas (and the views) where the last place says, for the whole
+    // client area or the regions.
+    show: function() {
+      var f = PlatWeb.place, c = PlatWeb.canvas;
+      if (!f || !c) return;
+      var regions = !!f[0] && !PlatWeb.whole;
+      var box = regions || !f[0] ? f.slice(1, 5) : f.slice(9, 13);
+      var s = c.style;
+      s.position = 'absolute';
+      s.left = box[0] + 'px';
+      s.top = box[1] + 'px';
+      s.width = box[2] + 'px';
+      s.height = box[3] + 'px';
+      s.imageRendering = (regions ? f[13] : f[f[0] ? 14 : 13]) ? 'auto' : 'pixelated';
+      // Only the main region of the canvas shows, and only there it takes
+      // the fingers.
+      if (regions && f[7] > 0) {
+        var k = box[2] / (c.width || 1);
+        s.clipPath = 'inset(' + f[6] * k + 'px ' + (c.width - f[5] - f[7]) * k + 'px ' +
+                     (c.height - f[6] - f[8]) * k + 'px ' + f[5] * k + 'px)';
+      } else {
+        s.clipPath = '';
+      }
+      PlatWeb.views.forEach(function(v) { v.hidden = !regions || !v.source; });
+      if (regions) PlatWeb.drawViews(null);
+    },
+
+    // The views whose region meets the canvas rectangle r ([x, y, w, h];
+    // null: all) drawn again from the canvas.
+    drawViews: function(r) {
+      var c = PlatWeb.canvas;
+      PlatWeb.views.forEach(function(v) {
+        var src = v.source;
+        if (v.hidden || !src) return;
+        if (r && (r[0] >= src[0] + src[2] || src[0] >= r[0] + r[2] || r[1] >= src[1] + src[3] ||
+                  src[1] >= r[1] + r[3])) return;
+        var g = v.getContext('2d');
+        g.imageSmoothingEnabled = false;
+        g.drawImage(c, src[0], src[1], src[2], src[3], 0, 0, v.width, v.height);
+      });
+    },
+
     startAudio: function() {
       if (PlatWeb.audio) {
         if (PlatWeb.audio.state === 'suspended') PlatWeb.audio.resume();
@@ -60,12 +109,14 @@ mergeInto(LibraryManager.library, {
       try { PlatWeb.audio = new Ctx(); } catch (err) { PlatWeb.audio = null; }
     },
 
-    // The canvas pixel under a mouse event, in the canvas's own pixels.
+    // The canvas pixel under a mouse event, in the canvas's own pixels:
+    // through the view it was pressed on when that shows another region.
     pointOf: function(e) {
-      var c = PlatWeb.canvas;
-      var r = c.getBoundingClientRect();
-      var x = (e.clientX - r.left) * c.width / (r.width || 1);
-      var y = (e.clientY - r.top) * c.height / (r.height || 1);
+      var c = PlatWeb.canvas, v = PlatWeb.pointerView;
+      var src = v && v !== c && v.source ? v.source : [0, 0, c.width, c.height];
+      var r = (v && v.source ? v : c).getBoundingClientRect();
+      var x = src[0] + (e.clientX - r.left) * src[2] / (r.width || 1);
+      var y = src[1] + (e.clientY - r.top) * src[3] / (r.height || 1);
       return [Math.floor(x), Math.floor(y)];
     },
 
@@ -91,6 +142,10 @@ mergeInto(LibraryManager.library, {
       var key = function(down) {
         return function(e) {
           if (PlatWeb.browserKey(e)) return;
+          // On a touch screen the name's field takes the characters and
+          // Backspace typed into it: they reach the program through the
+          // field (touch.js), which shows the name as it is.
+          if (PlatWeb.typing && e.target && e.target.id === 'plat-entry' && e.key !== 'Enter') return;
           var mods = PlatWeb.modsOf(e);
           var vk = PlatWeb.virtualKey(e.code, e.key, PlatWeb.numLock);
           // A phone's keyboard tells no key while it composes: its text
@@ -122,14 +177,16 @@ mergeInto(LibraryManager.library, {
             PlatWeb.startAudio();
             if (c.focus && !PlatWeb.typing) c.focus();
             PlatWeb.pointer = e.pointerId;
-            if (c.setPointerCapture) { try { c.setPointerCapture(e.pointerId); } catch (err) {} }
+            PlatWeb.pointerView = e.currentTarget;
+            var t = e.currentTarget;
+            if (t.setPointerCapture) { try { t.setPointerCapture(e.pointerId); } catch (err) {} }
           } else if (kind === Kind.ButtonUp) {
             if (!mine) return;
-            if (!e.buttons) PlatWeb.pointer = null;
           } else if (!mine && e.pointerType !== 'mouse') {
             return;
           }
           var b = buttonOf(e.button), p = PlatWeb.pointOf(e);
+          if (kind === Kind.ButtonUp && !e.buttons) PlatWeb.pointer = null;
           if (kind !== Kind.Motion && b < 0) return;
           var held = kind === Kind.ButtonUp && e.type === 'pointercancel' ? 0 : PlatWeb.heldOf(e.buttons);
           var last = q.length ? q[q.length - 1] : null;
@@ -142,12 +199,19 @@ mergeInto(LibraryManager.library, {
         };
       };
       c.style.touchAction = 'none';
-      c.addEventListener('pointerdown', mouse(Kind.ButtonDown));
+      PlatWeb.press = mouse(Kind.ButtonDown);
+      c.addEventListener('pointerdown', PlatWeb.press);
       window.addEventListener('pointerup', mouse(Kind.ButtonUp));
       window.addEventListener('pointercancel', mouse(Kind.ButtonUp));
       window.addEventListener('pointermove', mouse(Kind.Motion));
       c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', function() { q.push([Kind.Resize, 0, 0, 0, 0, 0, 0, 0]); wake(); });
+      // Phones let sound start at a finger's lifting as well as its touch.
+      window.addEventListener('pointerup', function() { PlatWeb.startAudio(); }, true);
+      window.addEventListener('touchend', function() { PlatWeb.startAudio(); }, true);
+      var resized = function() { q.push([Kind.Resize, 0, 0, 0, 0, 0, 0, 0]); wake(); };
+      window.addEventListener('resize', resized);
+      if (window.screen && screen.orientation && screen.orientation.addEventListener)
+        screen.orientation.addEventListener('change', resized);
       window.addEventListener('blur', function() { q.push([Kind.Blur, 0, 0, 0, 0, 0, 0, 0]); wake(); });
     },
 
@@ -211,24 +275,62 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = v[i];
   },
 
+  // Whether the device has a touch screen (the page brings its own desktop
+  // and on-screen controls then).
+  plat_web_touch_screen__deps: ['$PlatTouch'],
+  plat_web_touch_screen: function() { return typeof window === 'object' && PlatTouch.present() ? 1 : 0; },
+
   // The canvas made width x height pixels and put where the backend's fit
-  // says (fit[0..14]: the picture's x, y, width and height in CSS pixels,
-  // the controls' two groups likewise, a control's side, 1 when shown
-  // smoothed, 1 when upright); the on-screen controls laid out with it.
+  // says, fit[0..count-1] (web_backend.cpp's Layout lists them): the
+  // canvas's box (and the part of it shown, with regions), its box while the
+  // whole client area shows, the on-screen controls, and the views of the
+  // other regions; the on-screen controls laid out with it.
   plat_web_place__deps: ['$PlatWeb', '$PlatTouch'],
-  plat_web_place: function(width, height, fit) {
+  plat_web_place: function(width, height, fit, count) {
     var f = [];
-    for (var i = 0; i < 15; i++) f.push(HEAPF64[(fit >> 3) + i]);
+    for (var i = 0; i < count; i++) f.push(HEAPF64[(fit >> 3) + i]);
     var c = PlatWeb.canvas;
     if (c.width !== width) c.width = width;
     if (c.height !== height) c.height = height;
-    c.style.position = 'absolute';
-    c.style.left = f[0] + 'px';
-    c.style.top = f[1] + 'px';
-    c.style.width = f[2] + 'px';
-    c.style.height = f[3] + 'px';
-    c.style.imageRendering = f[13] ? 'auto' : 'pixelated';
-    PlatTouch.place(f.slice(4, 8), f.slice(8, 12), f[12], !!f[14]);
+    PlatWeb.place = f;
+    var controls = [];
+    for (var k = 0; k < 6; k++) controls.push(f.slice(17 + k * 4, 21 + k * 4));
+    PlatTouch.place(controls, f[16], !!f[15]);
+    // The views of the other regions, made as they are first needed.
+    var n = f[0] ? Math.max(0, Math.min(8, f[41] | 0)) : 0;
+    while (PlatWeb.views.length < n) {
+      var v = document.createElement('canvas');
+      v.className = 'plat-view';
+      v.setAttribute('aria-hidden', 'true');
+      v.style.position = 'absolute';
+      v.style.touchAction = 'none';
+      v.addEventListener('pointerdown', PlatWeb.press);
+      v.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      document.body.appendChild(v);
+      PlatWeb.views.push(v);
+    }
+    var ratio = window.devicePixelRatio || 1;
+    PlatWeb.views.forEach(function(v, j) {
+      if (j >= n) { v.hidden = true; v.source = null; return; }
+      var at = 42 + j * 8;
+      v.source = f.slice(at, at + 4);
+      var shown = f.slice(at + 4, at + 8);
+      var w = Math.max(1, Math.round(shown[2] * ratio)), h = Math.max(1, Math.round(shown[3] * ratio));
+      if (v.width !== w) v.width = w;
+      if (v.height !== h) v.height = h;
+      v.style.left = shown[0] + 'px';
+      v.style.top = shown[1] + 'px';
+      v.style.width = shown[2] + 'px';
+      v.style.height = shown[3] + 'px';
+    });
+    PlatWeb.show();
+  },
+
+  // With regions: the whole client area (1) or the regions (0).
+  plat_web_show_whole__deps: ['$PlatWeb'],
+  plat_web_show_whole: function(whole) {
+    PlatWeb.whole = !!whole;
+    PlatWeb.show();
   },
 
   plat_web_text_entry__deps: ['$PlatTouch'],
@@ -246,7 +348,17 @@ mergeInto(LibraryManager.library, {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, c.width * c.height * 4);
     var image = new ImageData(bytes, c.width, c.height);
     c.getContext('2d').putImageData(image, 0, 0, x, y, w, h);
+    if (PlatWeb.views.length) PlatWeb.drawViews([x, y, w, h]);
   },
+
+  // The page is told whether the program runs now: a page that comes back
+  // from hidden then pauses it, on a touch screen (touch.js).
+  plat_web_playing__deps: ['$PlatWeb'],
+  plat_web_playing: function(playing) { PlatWeb.playing = !!playing; },
+
+  // A cue that vibrates the phone for `ms`, when the player turned that on.
+  plat_web_buzz__deps: ['$PlatSheet'],
+  plat_web_buzz: function(ms) { PlatSheet.buzz(ms); },
 
   // The next DOM event into out[0..7]; 0 when none.
   plat_web_next_event__deps: ['$PlatWeb'],

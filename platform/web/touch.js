@@ -1,32 +1,41 @@
-// touch.js - the page's on-screen controls and text field, linked into the
+// touch.js - the page's on-screen controls and name entry, linked into the
 // program beside library.js: on a device with touch, buttons for left,
 // right, turn, drop and pause beside the picture (or below it, upright),
-// drawn like the desktop's raised buttons; and, while the program takes
-// typed characters, a focused text field that brings up a phone's keyboard.
+// and the button of the page's menu, drawn like the desktop's raised
+// buttons; and, while the program takes typed characters, a bar at the top
+// of the page with a large text field, whose focus brings up a phone's
+// keyboard, and its OK.
 //
 // A button stands for a key: pressed, it queues [ScreenKey, button, key, 1]
 // for the backend, which holds and repeats the key as a controller's button
-// (controller.h); released, [ScreenKey, button, key, 0]. Each finger is its
-// own, so one holds left while another taps turn. The text field's
-// characters queue as [Typed, 0, character] (8: Backspace); Enter and the
-// keyboard's other keys come as keys. Depends on: library.js ($PlatWeb),
-// event_kinds.js ($PlatEventKind). Does not: decide where anything goes (the
-// backend's FitPicture does) or what a key means.
+// (controller.h); released, [ScreenKey, button, key, 0]. Drop's and pause's
+// press is one key press however long it is held ([ScreenKey, button, key,
+// 1, 1]): a held drop drops one piece, a held pause pauses once. Each finger is its own, so one holds left while
+// another taps turn. The menu's button queues [MenuAsked]. The text field's
+// characters queue as [Typed, 0, character] (8: Backspace, 13: its OK);
+// Enter and the keyboard's other keys come as keys. A page that comes back
+// from hidden while the program runs (the backend says so) queues
+// [Returned]. Depends on: library.js ($PlatWeb), event_kinds.js
+// ($PlatEventKind). Does not: decide where anything goes (the backend's fit
+// does) or what a key means.
 
 mergeInto(LibraryManager.library, {
   $PlatTouch__deps: ['$PlatWeb', '$PlatEventKind'],
   $PlatTouch: {
-    // Each button: its group (0 left, 1 right), its cell in the group (the
-    // wide bar above, or the left or right square below), the key and label.
+    // Each button: the key it stands for (0: the menu's), its label, and
+    // whether its press is one key press however long it is held.
     buttons: [
-      { name: 'left', group: 0, cell: 'l', key: 37, label: '\u25C0' },
-      { name: 'right', group: 0, cell: 'r', key: 39, label: '\u25B6' },
-      { name: 'pause', group: 1, cell: 'bar', key: 80, label: 'Pause' },
-      { name: 'turn', group: 1, cell: 'l', key: 38, label: '\u21BB' },
-      { name: 'drop', group: 1, cell: 'r', key: 40, label: '\u25BC' },
+      { name: 'left', key: 37, label: '\u25C0' },
+      { name: 'right', key: 39, label: '\u25B6' },
+      { name: 'pause', key: 80, label: 'Pause', once: true },
+      { name: 'turn', key: 38, label: '\u21BB' },
+      { name: 'drop', key: 40, label: '\u25BC', once: true },
+      { name: 'menu', key: 0, label: '\u2630', aria: 'Menu' },
     ],
     made: false,
     field: null,
+    bar: null,
+    typed: '',  // what the text field holds of the name, as the program was given it
     typing: false,
 
     present: function() {
@@ -36,48 +45,89 @@ mergeInto(LibraryManager.library, {
 
     start: function() {
       var style = document.createElement('style');
+      var raised = 'box-shadow: inset -1px -1px #000, inset 1px 1px #fff, inset -2px -2px #808080,' +
+                   ' inset 2px 2px #dfdfdf;';
       style.textContent =
         '.plat-touch { position: absolute; box-sizing: border-box; margin: 0; padding: 0;' +
         ' background: #c0c0c0; color: #000; font: bold 16px sans-serif; display: flex;' +
         ' align-items: center; justify-content: center; touch-action: none; user-select: none;' +
-        ' -webkit-user-select: none; -webkit-touch-callout: none; border: 0;' +
-        ' box-shadow: inset -1px -1px #000, inset 1px 1px #fff, inset -2px -2px #808080, inset 2px 2px #dfdfdf; }' +
+        ' -webkit-user-select: none; -webkit-touch-callout: none; border: 0; ' + raised + ' }' +
         '.plat-touch.down { box-shadow: inset 1px 1px #000, inset -1px -1px #fff, inset 2px 2px #808080,' +
         ' inset -2px -2px #dfdfdf; padding: 2px 0 0 2px; }' +
-        '#plat-entry { position: absolute; opacity: 0; width: 1px; height: 1px; border: 0; padding: 0;' +
-        ' font-size: 16px; }';
+        '#plat-entry-bar { position: fixed; left: 0; right: 0; top: 0; z-index: 10; display: flex; gap: 8px;' +
+        ' align-items: center; box-sizing: border-box; padding: 8px; background: #c0c0c0; ' + raised +
+        ' font: bold 18px sans-serif; color: #000; }' +
+        '#plat-entry-bar[hidden] { display: none; }' +
+        '#plat-entry { flex: 1; min-width: 0; height: 48px; box-sizing: border-box; padding: 0 8px;' +
+        ' font: 20px sans-serif; border: 2px inset #808080; background: #fff; color: #000; }' +
+        '#plat-entry-bar button { min-width: 72px; height: 48px; font: bold 18px sans-serif; color: #000;' +
+        ' background: #c0c0c0; border: 0; ' + raised + ' }';
       document.head.appendChild(style);
+      var bar = document.createElement('div');
+      bar.id = 'plat-entry-bar';
+      bar.hidden = true;
+      var label = document.createElement('label');
+      label.textContent = 'Name';
+      label.htmlFor = 'plat-entry';
       var field = document.createElement('input');
       field.id = 'plat-entry';
       field.type = 'text';
       field.autocomplete = 'off';
       field.setAttribute('autocapitalize', 'words');
       field.setAttribute('autocorrect', 'off');
+      field.setAttribute('enterkeyhint', 'done');
       field.spellcheck = false;
-      field.setAttribute('aria-label', 'Name');
       field.tabIndex = -1;
-      field.style.left = '0px';
-      field.style.top = '0px';
-      document.body.appendChild(field);
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.textContent = 'OK';
+      bar.appendChild(label);
+      bar.appendChild(field);
+      bar.appendChild(ok);
+      document.body.appendChild(bar);
       PlatTouch.field = field;
+      PlatTouch.bar = bar;
       var q = PlatWeb.events;
+      var type = function(ch) { q.push([PlatEventKind.Typed, 0, ch, 0, 0, 0, 0, 0]); };
+      // What the field holds now against what the program was given: the
+      // characters after the common start taken back, the new ones typed.
+      field.addEventListener('input', function() {
+        var was = PlatTouch.typed, now = field.value, same = 0;
+        while (same < was.length && same < now.length && was[same] === now[same]) same++;
+        for (var i = was.length; i > same; i--) type(8);
+        for (var j = same; j < now.length; j++) type(now.charCodeAt(j));
+        PlatTouch.typed = now;
+        PlatWeb.wakeUp();
+      });
+      // A Backspace in an empty field still reaches the program.
       field.addEventListener('beforeinput', function(e) {
-        if (/^delete/.test(e.inputType)) {
+        if (/^delete/.test(e.inputType) && !field.value) {
           e.preventDefault();
-          q.push([PlatEventKind.Typed, 0, 8, 0, 0, 0, 0, 0]);
+          type(8);
           PlatWeb.wakeUp();
         }
       });
-      field.addEventListener('input', function() {
-        var text = field.value;
-        field.value = '';
-        for (var i = 0; i < text.length; i++) q.push([PlatEventKind.Typed, 0, text.charCodeAt(i), 0, 0, 0, 0, 0]);
+      ok.addEventListener('pointerdown', function(e) { e.preventDefault(); });
+      ok.addEventListener('click', function() {
+        PlatWeb.startAudio();
+        type(13);
         PlatWeb.wakeUp();
       });
       // A tap on the picture while a name is asked for brings the keyboard
       // back (phones open it only for a touch).
       PlatWeb.onTap = function() { if (PlatTouch.typing && PlatTouch.present()) field.focus(); };
       window.addEventListener('blur', function() { PlatTouch.releaseAll(); });
+      // Back from hidden (another app, the lock screen) while the program
+      // runs: the backend pauses it.
+      var away = false;
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') { away = true; return; }
+        if (!away) return;
+        away = false;
+        if (!PlatWeb.playing || !PlatTouch.present()) return;
+        q.push([PlatEventKind.Returned, 0, 0, 0, 0, 0, 0, 0]);
+        PlatWeb.wakeUp();
+      });
     },
 
     // The buttons, made at the first layout with controls.
@@ -89,7 +139,7 @@ mergeInto(LibraryManager.library, {
         el.className = 'plat-touch';
         el.dataset.key = b.name;
         el.setAttribute('role', 'button');
-        el.setAttribute('aria-label', b.name);
+        el.setAttribute('aria-label', b.aria || b.name);
         el.textContent = b.label;
         b.el = el;
         b.fingers = {};
@@ -101,7 +151,8 @@ mergeInto(LibraryManager.library, {
           b.fingers[e.pointerId] = true;
           if (!first) return;
           el.classList.add('down');
-          q.push([PlatEventKind.ScreenKey, index + 1, b.key, 1, 0, 0, 0, 0]);
+          if (b.key) q.push([PlatEventKind.ScreenKey, index + 1, b.key, 1, b.once ? 1 : 0, 0, 0, 0]);
+          else q.push([PlatEventKind.MenuAsked, 0, 0, 0, 0, 0, 0, 0]);
           PlatWeb.wakeUp();
         };
         var release = function(e) {
@@ -123,54 +174,55 @@ mergeInto(LibraryManager.library, {
       b.fingers = {};
       if (!b.el.classList.contains('down')) return;
       b.el.classList.remove('down');
-      PlatWeb.events.push([PlatEventKind.ScreenKey, index + 1, b.key, 0, 0, 0, 0, 0]);
+      if (b.key && !b.once) PlatWeb.events.push([PlatEventKind.ScreenKey, index + 1, b.key, 0, 0, 0, 0, 0]);
       PlatWeb.wakeUp();
     },
     releaseAll: function() {
       if (PlatTouch.made) PlatTouch.buttons.forEach(function(b, i) { PlatTouch.release(b, i); });
     },
 
-    // The groups' rectangles [x, y, width, height] in CSS pixels (empty:
-    // no controls) and a button's side.
-    place: function(left, right, side, upright) {
-      var shown = left[2] > 0 && side > 0;
+    // Each button's rectangle [x, y, width, height] in CSS pixels, in the
+    // order of `buttons` (width 0: not shown), and a key button's side.
+    place: function(rects, side, upright) {
+      var shown = rects.some(function(r) { return r[2] > 0; });
       if (shown && !PlatTouch.made) PlatTouch.make();
       if (!PlatTouch.made) return;
-      var gap = side / 8, bar = side / 2;
       PlatTouch.buttons.forEach(function(b, i) {
-        var s = b.el.style;
-        if (!shown) { PlatTouch.release(b, i); s.display = 'none'; return; }
-        var g = b.group ? right : left;
-        var x = g[0], y = g[1] + g[3] - side, w = side, h = side;
-        if (b.cell === 'r') x += side + gap;
-        if (b.cell === 'bar') { y = g[1]; w = g[2]; h = bar; }
+        var s = b.el.style, r = rects[i] || [0, 0, 0, 0];
+        if (!(r[2] > 0)) { PlatTouch.release(b, i); s.display = 'none'; return; }
         s.display = 'flex';
-        s.left = x + 'px';
-        s.top = y + 'px';
-        s.width = w + 'px';
-        s.height = h + 'px';
-        s.fontSize = Math.round(b.cell === 'bar' ? bar * 0.45 : side * 0.4) + 'px';
+        s.left = r[0] + 'px';
+        s.top = r[1] + 'px';
+        s.width = r[2] + 'px';
+        s.height = r[3] + 'px';
+        // A word fits its width (about 0.6 of the font's size a letter).
+        var text = b.label.length > 1 ? Math.min(0.45 * Math.min(r[3], side), 0.8 * r[2] / (0.6 * b.label.length))
+                                      : 0.4 * Math.min(r[2], r[3]);
+        s.fontSize = Math.max(14, Math.round(text)) + 'px';
       });
       PlatTouch.upright = upright;
     },
 
-    // While the program takes typed characters, the text field has the
-    // focus on a device with touch (its keyboard comes up); after, the focus
-    // goes back to the canvas and the keyboard away.
+    // While the program takes typed characters, on a device with touch the
+    // name's bar shows with its field focused (its keyboard comes up);
+    // after, the bar goes, and the focus goes back to the canvas and the
+    // keyboard away.
     entry: function(on) {
       PlatTouch.typing = on;
       PlatWeb.typing = on && PlatTouch.present();
       var field = PlatTouch.field;
       if (!field) return;
       if (PlatWeb.typing) {
-        var r = PlatWeb.canvas.getBoundingClientRect();
-        field.style.left = Math.round(r.left + r.width / 2) + 'px';
-        field.style.top = Math.round(r.top + r.height / 3) + 'px';
         field.value = '';
+        PlatTouch.typed = '';
+        PlatTouch.bar.hidden = false;
         field.focus({ preventScroll: true });
-      } else if (document.activeElement === field) {
-        field.blur();
-        if (PlatWeb.canvas.focus) PlatWeb.canvas.focus({ preventScroll: true });
+      } else {
+        PlatTouch.bar.hidden = true;
+        if (document.activeElement === field) {
+          field.blur();
+          if (PlatWeb.canvas.focus) PlatWeb.canvas.focus({ preventScroll: true });
+        }
       }
     },
   },

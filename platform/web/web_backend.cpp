@@ -8,6 +8,14 @@
 // factor times, the caret inverted over them. Boxes and dialogs are panels
 // drawn over the canvas, centred, under a caption strip; a new factor draws
 // the open ones again at it (ui::ScreenDesktop::RescalePanels).
+// On a touch screen the page brings its own desktop (page_desktop.h): the
+// canvas holds the client area alone, the menu opens from a button of the
+// page; and, for a program with a layout for small screens
+// (screen_layout.h), a phone's page shows the regions FitRegions arranges,
+// or the whole client area while the layout's watched pixel says so. A page
+// that comes back from hidden while the program runs (it reads the clock
+// between looks at its queue, waits for no typed keys and no box or menu is
+// open) gets the layout's pause key; the layout's cues vibrate the phone.
 // Changes are gathered as one rectangle of canvas pixels and put on the
 // canvas before the program waits, sleeps or has run a while without
 // yielding. The program's busy waits yield to the browser (Asyncify) in the
@@ -24,16 +32,20 @@
 // the browser's storage (pre.js); the file dialogs are the browser's own
 // picker for opening and a download for saving.
 //
-// Depends on: library.js (the browser side), clock.js (the program's time),
-// emscripten, the core (backend.h, event.h), the screen base with its drawn
-// desktop (ui/), which gives the bar, the frame's size and the panels'
-// pixels. Does not: draw any widget but the panels' caption strips, or keep
+// Depends on: library.js (the browser side), touch.js and sheet.js (the
+// page's controls and its own desktop), clock.js (the program's time),
+// emscripten, the core (backend.h, event.h, the fits and the program's
+// layout), the screen base with its drawn desktop (ui/), which gives the
+// bar, the frame's size and the panels' pixels. Does not: draw any widget but the panels' caption strips, or keep
 // files.
 #include "backend.h"
 #include "controller.h"
+#include "page_desktop.h"
 #include "picture_fit.h"
+#include "region_fit.h"
 #include "registry/backends.h"
 #include "screen/screen_backend.h"
+#include "screen_layout.h"
 #include "ui/ui.h"
 
 #include <emscripten.h>
@@ -44,8 +56,12 @@
 #include <vector>
 
 extern "C" {
+int plat_web_touch_screen();
 void plat_web_room(double* out);
-void plat_web_place(int width, int height, const double* fit);
+void plat_web_place(int width, int height, const double* fit, int count);
+void plat_web_show_whole(int whole);
+void plat_web_playing(int playing);
+void plat_web_buzz(int ms);
 void plat_web_text_entry(int on);
 void plat_web_panels(int open);
 void plat_web_present(const void* rgba, int x, int y, int w, int h);
@@ -70,6 +86,11 @@ namespace {
 constexpr int IdleWait = 16;
 constexpr double SpinYield = 12;     // ms: the longest the program runs without yielding (under a frame)
 constexpr int CaptionHeight = 18;    // a panel's caption strip, in the layer's pixels
+// The program runs (for the pause of a page that comes back): it read the
+// clock and looked at its queue within this many ms, and did not spin on the
+// clock more than MaxSpin times without a look (a delay that holds a screen).
+constexpr double PlayingGap = 250;
+constexpr int MaxSpin = 1000;
 
 // What the page queues (PageEvent::kind); PlatEventKind in event_kinds.js
 // holds the same numbers for library.js, touch.js and gamepad.js.
@@ -80,6 +101,9 @@ enum EventKind {
     PadAxes,    // its left stick
     PadGone,    // a controller went
     Typed,      // a character of the page's text field
+    Answered,   // the page's desktop answered its sheet or box
+    MenuAsked,  // the page's button for the menu
+    Returned,   // the page came back from hidden while the program ran
 };
 
 // One event as library.js queues it: eight numbers, whose meaning the kind
@@ -90,12 +114,15 @@ struct PageEvent {
     // PadKey, PadAxes, PadGone: the controller.
     int code = 0;
     // KeyDown, KeyUp, Text, Typed: the character (0: none); ScreenKey: its
-    // key; PadKey: the PadButton; PadAxes: the stick's x (-32768..32767).
+    // key; PadKey: the PadButton; PadAxes: the stick's x (-32768..32767);
+    // Answered: the answer.
     int ch = 0;
     // Keys, Text and the mouse: Mod... bits, 16 for Caps Lock; ScreenKey,
     // PadKey: 1 pressed, 0 released; PadAxes: the stick's y.
     int mods = 0;
-    int detail = 0;  // KeyDown: 1 when it repeats; the mouse: the button
+    // KeyDown: 1 when it repeats; the mouse: the button; ScreenKey: 1 for a
+    // button whose press is one key press however long it is held.
+    int detail = 0;
     int x = 0, y = 0;  // the mouse: canvas pixels
     int held = 0;      // the mouse: the buttons held (1 << button)
 };
@@ -114,7 +141,11 @@ std::string Utf8(unsigned c) {
 
 class WebBackend final : public screen::ScreenBackend {
 public:
-    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {}
+    explicit WebBackend(const Settings& s) : settings_(s), start_(plat_web_play_time()) {
+        if (plat_web_touch_screen()) page_ = std::make_unique<web::PageDesktop>(desktop);
+    }
+
+    Desktop& GetDesktop() override { return page_ ? static_cast<Desktop&>(*page_) : desktop; }
 
     Size DisplaySize() override { return {settings_.displayWidth, settings_.displayHeight}; }
     const char* SystemName() override { return "WebAssembly"; }
@@ -125,21 +156,29 @@ public:
     std::uint64_t Now() override { return std::uint64_t(plat_web_play_time() - start_); }
 
     std::uint32_t ReadTick() override {
+        const double now = plat_web_now();
+        lastTick_ = now;
+        if (spin_ < MaxSpin) ++spin_;
         // A program spinning on the clock still lets the page live.
-        if (plat_web_now() - lastYield_ >= SpinYield) Yield(0);
+        if (now - lastYield_ >= SpinYield) Yield(0);
         return settings_.tick0 + Now();
     }
 
     void Sleep(std::uint32_t ms) override {
         Present();
         TellTextEntry();
+        sleeping_ = true;
+        TellPlaying();
         emscripten_sleep(ms);
+        sleeping_ = false;
         lastYield_ = plat_web_now();
     }
 
     // ---------------------------------------------------------------- input
 
     void Pump(bool idle) override {
+        lastPump_ = plat_web_now();
+        spin_ = 0;
         TakeEvents();
         if (!idle) return;
         BlinkCaret();
@@ -268,6 +307,7 @@ public:
             return;
         }
         plat_web_play(wave->samples, int(wave->size), wave->rate, wave->channels, wave->bits);
+        if (page_) Buzz(wave->samples);
     }
 
     void Shutdown() override {
@@ -290,8 +330,47 @@ private:
     void Yield(int ms) {
         Present();
         TellTextEntry();
+        TellPlaying();
         plat_web_wait(ms);
         lastYield_ = plat_web_now();
+    }
+
+    // Whether the program runs now: it reads the clock between looks at
+    // its queue, sleeps not, spins on the clock not, waits for no typed keys,
+    // and no box, dialog or menu is open.
+    bool Playing() const {
+        const double now = plat_web_now();
+        return !sleeping_ && spin_ < MaxSpin && now - lastTick_ < PlayingGap && now - lastPump_ < PlayingGap &&
+               Pausable();
+    }
+    // What must still hold when the page's word that the program ran comes
+    // back (its timing is the page's to judge: a busy browser may resume the
+    // program late).
+    bool Pausable() const {
+        return main_ && !TextInputWanted() && ModalDepth() == 0 && panels_.Empty() && !(page_ && page_->Open());
+    }
+    // The page learns it as it changes, for a page that comes back from
+    // hidden (the program's own look at its queue may come long after).
+    void TellPlaying() {
+        if (!page_) return;
+        bool playing = Playing();
+        if (playing == toldPlaying_) return;
+        toldPlaying_ = playing;
+        plat_web_playing(playing);
+    }
+
+    // The layout's cue for the wave whose samples play, if any.
+    void Buzz(const unsigned char* samples) {
+        const ScreenLayout& layout = ProgramScreenLayout();
+        for (const ScreenLayout::Buzz& b : layout.buzzes) {
+            std::size_t size = 0;
+            const unsigned char* data = FindResource(MainInstance(), ResourceType::Wave, b.wave, &size);
+            WaveData w;
+            if (data && ParseWave(data, size, w) && w.samples == samples) {
+                plat_web_buzz(b.ms);
+                return;
+            }
+        }
     }
 
     // The page learns whether the program waits for typed keys only when it
@@ -312,35 +391,107 @@ private:
 
     // ---------------------------------------------------------------- canvas
 
+    // The canvas's bar: none with the page's desktop (its menu opens from a
+    // button of the page).
+    int Bar() const { return page_ || !main_ ? 0 : desktop.BarHeight(main_); }
+    // The client rectangle r as canvas pixels.
+    Rect OnCanvas(const Rect& r) const { return r.Scaled(Scale()).Offset(0, Bar()); }
+
     void Layout() {
         if (!main_) return;
-        Size one = desktop.FrameOwnSize(main_);
+        const Size client = ViewOf(main_).size;
+        Size one = page_ ? client : desktop.FrameOwnSize(main_);
         double room[4];
         plat_web_room(room);
-        PictureFit fit = FitPicture(one, {room[0], room[1], room[2], room[3] != 0});
+        const FitRoom fitRoom{room[0], room[1], room[2], room[3] != 0};
+        const PictureFit fit = FitPicture(one, fitRoom);
+        const ScreenLayout& layout = ProgramScreenLayout();
+        regions_ = RegionFit();
+        if (page_ && layout.present && WantsRegions(fit, fitRoom)) regions_ = FitRegions(client, layout, fitRoom);
         const int before = Scale();
-        desktop.SetScale(fit.factor);
-        Size d = desktop.FrameSize(main_);
-        width_ = d.cx;
-        height_ = d.cy;
-        rgba_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
-        const FitRect* r[] = {&fit.picture, &fit.groups[0], &fit.groups[1]};
-        double place[15];
-        for (int i = 0; i < 3; ++i) {
-            place[i * 4] = r[i]->x;
-            place[i * 4 + 1] = r[i]->y;
-            place[i * 4 + 2] = r[i]->width;
-            place[i * 4 + 3] = r[i]->height;
+        desktop.SetScale(regions_.used ? regions_.factor : fit.factor);
+        const int k = Scale();
+        if (page_) {
+            width_ = std::max(client.cx, 1) * k;
+            height_ = std::max(client.cy, 1) * k;
+        } else {
+            Size d = desktop.FrameSize(main_);
+            width_ = d.cx;
+            height_ = d.cy;
         }
-        place[12] = fit.button;
-        place[13] = fit.smooth;
-        place[14] = fit.portrait;
-        plat_web_place(width_, height_, place);
+        rgba_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
+
+        // What the page is told (library.js, plat_web_place): [0] 1 with the
+        // regions; [1..4] the canvas's box in CSS pixels and [5..8] the part
+        // of it shown, in canvas pixels (width 0: all); [9..12] the box while
+        // the whole client area shows; [13], [14] smoothed in each; [15]
+        // upright; [16] a key control's side; [17..40] the six controls
+        // (width 0: none); [41] the asides, then for each its canvas
+        // rectangle and where it shows.
+        std::vector<double> place(42, 0.0);
+        auto put = [&place](std::size_t at, double x, double y, double w, double h) {
+            place[at] = x, place[at + 1] = y, place[at + 2] = w, place[at + 3] = h;
+        };
+        const FitRect* controls = fit.controls;
+        if (regions_.used) {
+            const RegionView& m = regions_.main;
+            const double css = m.scale / room[2] / k;  // CSS pixels a canvas pixel
+            place[0] = 1;
+            put(1, m.shown.x - m.source.left * k * css, m.shown.y - m.source.top * k * css, width_ * css,
+                height_ * css);
+            const Rect src = OnCanvas(m.source);
+            put(5, src.left, src.top, src.Width(), src.Height());
+            const FitRect& w = regions_.whole.shown;
+            put(9, w.x, w.y, w.width, w.height);
+            place[13] = 0;
+            place[14] = regions_.wholeSmooth;
+            place[15] = regions_.portrait;
+            place[16] = regions_.button;
+            controls = regions_.controls;
+            place[41] = double(regions_.asides.size());
+            for (const RegionView& a : regions_.asides) {
+                const Rect r = OnCanvas(a.source);
+                for (double v : {double(r.left), double(r.top), double(r.Width()), double(r.Height()), a.shown.x,
+                                 a.shown.y, a.shown.width, a.shown.height})
+                    place.push_back(v);
+            }
+        } else {
+            const FitRect& p = fit.picture;
+            put(1, p.x, p.y, p.width, p.height);
+            put(9, p.x, p.y, p.width, p.height);
+            place[13] = place[14] = fit.smooth;
+            place[15] = fit.portrait;
+            place[16] = fit.button;
+        }
+        if (fitRoom.controls)
+            for (int i = 0; i < ControlCount; ++i) {
+                if (i == ControlMenu && (!page_ || !ViewOf(main_).hasMenu)) continue;
+                put(17 + std::size_t(i) * 4, controls[i].x, controls[i].y, controls[i].width, controls[i].height);
+            }
+        plat_web_place(width_, height_, place.data(), int(place.size()));
+        shownWhole_ = -1;
         PlacePanels();
         MarkAll();
         // Open boxes and dialogs come back through ShowPanel at the new
         // scale's size, and are placed again there.
         if (Scale() != before) desktop.RescalePanels();
+    }
+
+    // With the regions: the whole client area while the layout's watched
+    // pixel is not its colour (a title over everything), the regions else.
+    void ShowMode() {
+        if (!regions_.used) return;
+        const ScreenLayout& layout = ProgramScreenLayout();
+        const Bitmap& s = ViewOf(main_).surface;
+        int whole = 0;
+        if (layout.watched) {
+            const Point p = layout.watch;
+            whole = p.x < 0 || p.y < 0 || p.x >= s.width || p.y >= s.height ||
+                    s.px[std::size_t(p.y) * std::size_t(s.width) + std::size_t(p.x)] != layout.colour;
+        }
+        if (whole == shownWhole_) return;
+        shownWhole_ = whole;
+        plat_web_show_whole(whole);
     }
 
     void PlacePanels() {
@@ -365,16 +516,17 @@ private:
     }
     void MarkAll() { Mark({0, 0, width_, height_}); }
     void MarkClient(const Rect& r) {
-        if (main_) Mark(DeviceRect(main_, 0, 0, r));
+        if (main_) Mark(OnCanvas(r));
     }
 
     // Puts what changed on the canvas: the bar, the client area (or the
     // menu's tracking image), the caret, then the panels over them.
     void Present() {
         if (!main_ || dirty_.Empty() || rgba_.empty()) return;
+        ShowMode();
         Rect d = dirty_;
         dirty_ = {};
-        const int k = Scale(), bar = desktop.BarHeight(main_);
+        const int k = Scale(), bar = Bar();
         if (tracking_) {
             CopyDevice(*tracking_, d, 0, 0);
         } else {
@@ -383,9 +535,9 @@ private:
             if (s.width * k == width_ && s.height * k + bar == height_ && d.bottom > bar) {
                 Rect c{d.left / k, (std::max(d.top, bar) - bar) / k, (d.right + k - 1) / k,
                        (d.bottom - bar + k - 1) / k};
-                Rect shown = DeviceRect(main_, 0, 0, c);
+                Rect shown = OnCanvas(c);
                 Enlarge(s, c, k, rgba_.data(), width_ * 4, width_, height_, shown.left, shown.top);
-                if (Caret().window && Caret().on) ForEach(DeviceRect(main_, 0, 0, Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
+                if (Caret().window && Caret().on) ForEach(OnCanvas(Caret().rect.Intersect(c)), [](std::uint32_t& p) { p ^= 0xFFFFFFu; });
                 ForEach(shown, [](std::uint32_t& p) { p = Rgba(p); });
                 d = d.Union(shown);
             }
@@ -476,6 +628,9 @@ private:
             return true;
         }
         out.window = main_;
+        // The frame counts from the top of its bar, which the canvas does
+        // not show with the page's desktop.
+        if (mouse && page_ && main_) out.y += desktop.BarHeight(main_);
         return main_ != nullptr && out.kind != ui::Event::Text;
     }
 
@@ -496,8 +651,22 @@ private:
     void TakeDeviceEvent(const PageEvent& e) {
         switch (e.kind) {
         case ScreenKey:
-            if (e.mods) ScreenKeyDown(e.code, e.ch);
-            else ScreenKeyUp(e.code);
+            if (e.detail) {
+                if (e.mods) ScreenKeyTap(e.ch);
+            } else if (e.mods) {
+                ScreenKeyDown(e.code, e.ch);
+            } else {
+                ScreenKeyUp(e.code);
+            }
+            break;
+        case Answered:
+            if (page_) page_->Answered(e.ch);
+            break;
+        case MenuAsked:
+            if (page_) page_->AskMenu(main_);
+            break;
+        case Returned:
+            if (page_ && ProgramScreenLayout().pauseKey && Pausable()) ScreenKeyTap(ProgramScreenLayout().pauseKey);
             break;
         case PadKey:
             if (e.ch < 0 || e.ch >= PadButtonCount) break;
@@ -510,9 +679,10 @@ private:
             int code = 0;
             bool shift = false;
             if (e.ch == '\b') code = vk::Back;
+            else if (e.ch == '\r') code = vk::Return;
             else if (e.ch <= 0 || e.ch >= 128 || !TypedKey(char(e.ch), code, shift)) break;
             if (shift) Key(vk::Shift, true, true, 0);
-            Key(code, true, shift, code == vk::Back ? 0 : e.ch);
+            Key(code, true, shift, code == vk::Back || code == vk::Return ? 0 : e.ch);
             Key(code, false, shift, 0);
             if (shift) Key(vk::Shift, false, false, 0);
             break;
@@ -543,6 +713,14 @@ private:
     screen::PanelStack<Panel> panels_;
     unsigned held_ = 0;
     bool toldTyping_ = false;  // the page was told the program waits for typed keys
+    std::unique_ptr<web::PageDesktop> page_;  // on a touch screen
+    RegionFit regions_;        // the regions shown, when used
+    int shownWhole_ = -1;      // the page was told: 1 the whole client area, 0 the regions
+    // What tells whether the program runs (Playing).
+    double lastTick_ = -1e9, lastPump_ = -1e9;
+    int spin_ = 0;             // clock reads since the last look at the queue
+    bool sleeping_ = false;
+    bool toldPlaying_ = false;
 };
 
 }  // namespace

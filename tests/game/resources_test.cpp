@@ -75,7 +75,8 @@ const WaveCase kWaves[] = {
 
 TEST(ResourceTable, HoldsExactlyTheGamesResourcesOnceEach) {
     std::set<std::pair<int, int>> expected = {{int(ResourceType::Menu), 111}, {int(ResourceType::Icon), 104},
-                                              {int(ResourceType::ControllerMap), 1}};
+                                              {int(ResourceType::ControllerMap), 1},
+                                              {int(ResourceType::ScreenLayout), 1}};
     for (const BitmapCase& b : kBitmaps) expected.insert({int(ResourceType::Bitmap), b.id});
     for (const WaveCase& w : kWaves) expected.insert({int(ResourceType::Wave), w.id});
 

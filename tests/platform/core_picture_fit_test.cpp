@@ -41,8 +41,10 @@ TEST(PictureFit, TheFactorRuleInRoomsOfEveryKind) {
         {915, 412, 2.625, true, 2, 0, false},       // on its side, controls beside
         {768, 1024, 2, true, 3, 0, false},          // a tablet upright
         {768, 1024, 2, false, 3, 768 * 2.0 / 634, false},
-        {2560, 1440, 3, false, 4, 4, false},        // an 8K display: the cap
-        {3840, 2160, 2, false, 4, 4, false},
+        {2560, 1440, 3, false, 9, 9, false},        // a large screen: 9 fills 97% of 9.23
+        {3840, 2160, 2, false, 9, 9, false},
+        {12000, 9000, 1, false, 16, 16, false},     // beyond the cap
+        {10144, 7488, 1, false, 16, 16, false},     // exactly the cap
         {634, 468, 1, false, 1, 1, false},          // exactly once
         {700, 500, 1, false, 1, 1, false},          // 1 fills 94% of 1.07
         {900, 700, 1, false, 2, 900.0 / 634, false},  // 1 fills 70%: drawn at 2, shown at 1.42
@@ -51,7 +53,7 @@ TEST(PictureFit, TheFactorRuleInRoomsOfEveryKind) {
         {0, 0, 1, true, 1, 0, true},                // no room at all
         {nan, 500, nan, true, 1, 0, true},
         {-5, -5, -1, false, 1, 0, true},
-        {1e9, 1e9, 1e9, true, 4, 4, false},
+        {1e9, 1e9, 1e9, true, 16, 16, false},
     };
     for (const Case& c : cases) {
         PictureFit f = FitPicture(Window, {c.width, c.height, c.ratio, c.controls});
@@ -96,10 +98,13 @@ TEST(PictureFit, ControlsGoBelowUprightAndBesideOnItsSide) {
 }
 
 TEST(PictureFit, TheCappedPictureIsCentredOnDevicePixels) {
-    PictureFit f = FitPicture(Window, {2560, 1440, 3, false});
-    EXPECT_NEAR(f.picture.x + f.picture.width / 2, 1280, 1.0 / 3);
-    EXPECT_NEAR(f.picture.y + f.picture.height / 2, 720, 1.0 / 3);
-    for (double v : {f.picture.x * 3, f.picture.y * 3}) EXPECT_NEAR(v, std::round(v), 1e-9);
+    for (const FitRoom& room : {FitRoom{2560, 1440, 3, false}, FitRoom{12000, 9001, 1.5, false}}) {
+        PictureFit f = FitPicture(Window, room);
+        EXPECT_NEAR(f.picture.x + f.picture.width / 2, room.width / 2, 1 / room.ratio);
+        EXPECT_NEAR(f.picture.y + f.picture.height / 2, room.height / 2, 1 / room.ratio);
+        for (double v : {f.picture.x * room.ratio, f.picture.y * room.ratio}) EXPECT_NEAR(v, std::round(v), 1e-9);
+    }
+    EXPECT_EQ(FitPicture(Window, {12000, 9001, 1.5, false}).factor, PictureFitCap);
 }
 
 }  // namespace

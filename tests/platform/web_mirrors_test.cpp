@@ -61,7 +61,7 @@ TEST(WebMirrors, ThePagesEventKindsAreTheBackendsEnum) {
     for (auto it = std::sregex_iterator(table.begin(), table.end(), entry); it != std::sregex_iterator(); ++it)
         js[(*it)[1]] = std::stoi((*it)[2]);
 
-    EXPECT_EQ(cpp.size(), 13u);
+    EXPECT_EQ(cpp.size(), 16u);
     EXPECT_EQ(js, cpp);
 }
 

@@ -312,3 +312,28 @@ export async function chooseGameItem(tab, row) {
   await tab.mouse.click(item.x, item.y);
   await untilFrame(tab, 'the Game menu closed', 3, 10, 0xC0C0C0);
 }
+
+// On a touch screen, chooses the item `text` of the page's menu with taps:
+// the menu's button, then, once the sheet shows, the item (at least 44 CSS
+// pixels high); waits until the sheet is gone.
+export async function chooseTouchMenuItem(tab, text) {
+  const button = await tab.waitForFunction(() => {
+    const b = document.querySelector('.plat-touch[data-key="menu"]');
+    if (!b || getComputedStyle(b).display === 'none') return null;
+    const r = b.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, null, { polling: 50, timeout: 120000 });
+  const at = await button.jsonValue();
+  await tab.touchscreen.tap(at.x, at.y);
+  const item = await tab.waitForFunction((t) => {
+    const el = [...document.querySelectorAll('#plat-sheet button')].find((b) => b.textContent === t);
+    if (!el) return null;
+    el.scrollIntoView({ block: 'nearest' });
+    const r = el.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, height: r.height };
+  }, text, { polling: 50, timeout: 120000 });
+  const r = await item.jsonValue();
+  if (r.height < 44) throw new Error(`the menu's ${text} is ${r.height} CSS pixels high`);
+  await tab.touchscreen.tap(r.x, r.y);
+  await tab.waitForFunction(() => !document.getElementById('plat-sheet'), null, { polling: 50, timeout: 120000 });
+}

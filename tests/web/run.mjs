@@ -10,9 +10,10 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
   runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
-  holdGameClock, playToTheName, chooseGameItem,
+  holdGameClock, playToTheName, chooseGameItem, chooseTouchMenuItem,
   testsDir, webDir, sourceDir,
 } from './harness.mjs';
+import { layoutOf, expectRegions } from './layout.mjs';
 
 const Home = '/home/web_user/brixelfall';
 
@@ -294,8 +295,8 @@ async function touchPlay(env, width, height) {
   await tab.keyboard.press('Enter');
   await untilStored(tab, 'Ada+');
   await tab.waitForFunction(() => !document.activeElement || document.activeElement.id !== 'plat-entry');
-  // Taps are clicks: on the high-score table's click screen, on the menu
-  // bar, in its menu, and on About's click screen.
+  // Taps are clicks: on the high-score table's click screen and on About's,
+  // which the page's menu opens.
   const cont = picture('continue');
   const tapAt = async (x, y, fromBar = false) => {
     const p = await canvasPoint(tab, x, y, fromBar);
@@ -304,9 +305,7 @@ async function touchPlay(env, width, height) {
   await until(tab, 'the high-score table', (s) => differences(s, cont, 228, 347) === 0);
   await tapAt(300, 200);
   await until(tab, 'the table gone', (s) => differences(s, cont, 228, 347) > 0);
-  await tapAt(52, 10, true);
-  await untilFrame(tab, 'the Help menu open', 46, 10, 0x000080);
-  await tapAt(70, 20 + 3 + 9, true);
+  await chooseTouchMenuItem(tab, 'About Brixelfall');
   await until(tab, 'About', (s) => differences(s, cont, 228, 347) === 0);
   await tapAt(300, 200);
   await until(tab, 'About gone', (s) => differences(s, cont, 228, 347) > 0);
@@ -330,23 +329,11 @@ const watchLongTasks = () => {
   }).observe({ entryTypes: ['longtask'] });
 };
 
-// Where the picture and the on-screen buttons are, in CSS pixels.
-async function layoutOf(tab) {
-  return tab.evaluate(() => {
-    const c = document.getElementById('screen');
-    const r = c.getBoundingClientRect();
-    const buttons = [...document.querySelectorAll('.plat-touch')].filter((b) => getComputedStyle(b).display !== 'none')
-      .map((b) => { const q = b.getBoundingClientRect(); return { x: q.left, y: q.top, width: q.width, height: q.height }; });
-    return { canvas: { x: r.left, y: r.top, width: r.width, height: r.height, pixels: c.width },
-             smooth: getComputedStyle(c).imageRendering === 'auto', ratio: devicePixelRatio,
-             room: { width: innerWidth, height: innerHeight }, buttons };
-  });
-}
-
 // The page in rooms of phones, a tablet and a desktop: the whole picture
 // shows, as large as the room (less the controls) allows up to the cap,
 // sharp (whole device pixels, or at least 2 canvas pixels a pixel shown by
 // nearest neighbour), the buttons beside or below it and never over it;
+// on a phone's touch screen, the game's regions as layout.mjs holds them;
 // turned on its side, everything is laid out again. Screenshots go to the
 // temporary folder.
 async function layoutCase(env, { width, height, ratio, touch, turned }) {
@@ -356,6 +343,15 @@ async function layoutCase(env, { width, height, ratio, touch, turned }) {
     const shot = await firstO(tab) && await grab(tab);
     expect(shot.crisp, `${what}: the picture's pixels are not solid squares`);
     const l = await layoutOf(tab);
+    const file = path.join(os.tmpdir(), `brixelfall-layout-${what}.png`);
+    if (l.canvas.clip) {
+      expect(touch, `${what}: regions without a touch screen`);
+      const f = expectRegions(l, what);
+      await tab.screenshot({ path: file });
+      console.log(`${what}: regions, cells of ${f.cell.toFixed(1)} CSS px, the well ${(100 * f.well).toFixed(0)}% of the height, ` +
+                  `canvas factor ${f.k}, shown ${f.shown.toFixed(3)}: ${file}`);
+      return;
+    }
     const c = l.canvas, e = 0.51;
     expect(c.x >= -e && c.y >= -e && c.x + c.width <= l.room.width + e && c.y + c.height <= l.room.height + e,
            `${what}: the picture ${JSON.stringify(c)} is not whole in ${JSON.stringify(l.room)}`);
@@ -367,22 +363,24 @@ async function layoutCase(env, { width, height, ratio, touch, turned }) {
       expect(shown < 1, `${what}: smoothed at ${shown} device pixels a pixel`);
     }
     // As large as the room allows: touching the room's edges on one axis
-    // (within the controls' strip), or at the cap.
+    // (within the controls' strip), or at a whole factor whose next would
+    // not fit, or at the cap.
     // Beside the picture the buttons' columns (a quarter of a button apart);
     // below it their strip.
     const side = Math.max(...l.buttons.map((b) => Math.min(b.width, b.height)), 0) * 0.3 + 1;
     const between = l.buttons.length && l.room.width > l.room.height &&
       l.buttons.some((b) => b.x + b.width <= c.x && c.x - (b.x + b.width) <= side) &&
       l.buttons.some((b) => b.x >= c.x + c.width && b.x - (c.x + c.width) <= side);
-    const fills = c.width >= l.room.width - 1 || c.height >= l.room.height - 1 || between || Math.abs(shown - 4) < 0.01;
+    const whole = Math.abs(shown - Math.round(shown)) < 0.01;
+    const nextWontFit = whole && (c.width * (shown + 1) / shown > l.room.width + e || c.height * (shown + 1) / shown > l.room.height + e);
+    const fills = c.width >= l.room.width - 1 || c.height >= l.room.height - 1 || between || nextWontFit || Math.abs(shown - 16) < 0.01;
     expect(fills, `${what}: the picture ${JSON.stringify(c)} does not fill ${JSON.stringify(l.room)}`);
-    expect(l.buttons.length === (touch ? 5 : 0), `${what}: ${l.buttons.length} on-screen buttons`);
+    expect(l.buttons.length === (touch ? 6 : 0), `${what}: ${l.buttons.length} on-screen buttons`);
     for (const b of l.buttons) {
-      expect(b.width >= 48 && b.height >= 24, `${what}: a button of ${b.width} x ${b.height}`);
+      expect(b.width >= (b.name === 'menu' ? 44 : 48) && b.height >= 44, `${what}: a button of ${b.width} x ${b.height}`);
       expect(b.x + b.width <= c.x + e || b.x >= c.x + c.width - e || b.y >= c.y + c.height - e,
              `${what}: a button ${JSON.stringify(b)} over the picture ${JSON.stringify(c)}`);
     }
-    const file = path.join(os.tmpdir(), `brixelfall-layout-${what}.png`);
     await tab.screenshot({ path: file });
     console.log(`${what}: ${c.width.toFixed(1)} x ${c.height.toFixed(1)} CSS px, canvas factor ${k}, shown ${shown.toFixed(3)}${l.smooth ? ' smoothed' : ''}: ${file}`);
   };

@@ -283,16 +283,28 @@ const cases = {
     return context;
   },
 
-  // On a tablet turned on its side while the box is open (the picture's
-  // factor goes from 3 to 2), the box is laid out again with the picture,
-  // and a tap on its button closes it; the game plays.
+  // On a tablet the box is the page's own; turned on its side while it is
+  // open, it is laid out again inside the room with its OK of a finger's
+  // size, and a tap on OK closes it; the game plays.
   async boxTapped(env) {
     const context = await profile(env, { width: 768, height: 1024, ratio: 2, touch: true });
     const tab = await fullStorageTab(context, env);
-    const upright = await boxAt(tab, 'the box upright', (b) => b.k === 3 && b);
+    const pageBox = () => tab.evaluate(() => {
+      const box = document.querySelector('.plat-box');
+      if (!box) return null;
+      const r = box.getBoundingClientRect(), ok = box.querySelector('button').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height, room: { width: innerWidth, height: innerHeight },
+               ok: { x: ok.left + ok.width / 2, y: ok.top + ok.height / 2, width: ok.width, height: ok.height } };
+    });
+    const fits = (b) => b && b.x >= 0 && b.y >= 0 && b.x + b.width <= b.room.width && b.y + b.height <= b.room.height &&
+      b.ok.width >= 44 && b.ok.height >= 44;
+    await eventually('the box upright', async () => fits(await pageBox()));
     await tab.setViewportSize({ width: 1024, height: 768 });
-    const sideways = await boxAt(tab, 'the box sideways', (b) => b.k === 2 && sameBox(b, upright) && b);
-    await tab.touchscreen.tap(sideways.button.x, sideways.button.y);
+    const sideways = await eventually('the box sideways', async () => {
+      const b = await pageBox();
+      return b && b.room.width === 1024 && fits(b) && b;
+    });
+    await tab.touchscreen.tap(sideways.ok.x, sideways.ok.y);
     await until(tab, 'play after the tap', playing);
     expect((await boxes(tab)).length === 1, 'another box came');
     return context;

@@ -1,7 +1,8 @@
 // embed_resources - turns the resource script into the program's resource table.
 //
 // Reads a script of lines "TYPE NUMBER PATH" ('#' starts a comment; TYPE is
-// BITMAP, ICON, MENU, WAVE or CONTROLLER (a controller map); NUMBER 1..65535;
+// BITMAP, ICON, MENU, WAVE, CONTROLLER (a controller map) or LAYOUT (a
+// layout for small screens); NUMBER 1..65535;
 // PATH relative to the script's folder) and writes a C++ source that holds
 // every file as a byte array and defines the plat::ResourceTable named on the
 // command line. A file listed for
@@ -41,6 +42,7 @@ const TypeName kTypes[] = {
     {"MENU", "Menu"},
     {"WAVE", "Wave"},
     {"CONTROLLER", "ControllerMap"},
+    {"LAYOUT", "ScreenLayout"},
 };
 
 struct Entry {
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
             if (typeWord == t.word) e.type = t.enumerator;
         if (e.type.empty())
             Fail(where, "unknown resource type \"" + typeWord +
-                            "\" (BITMAP, ICON, MENU, WAVE or CONTROLLER)");
+                            "\" (BITMAP, ICON, MENU, WAVE, CONTROLLER or LAYOUT)");
         char* end = nullptr;
         errno = 0;
         e.number = std::strtol(numberWord.c_str(), &end, 10);

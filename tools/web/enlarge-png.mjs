@@ -2,9 +2,11 @@
 // becoming a square of pixels (nearest neighbour, so the pixel art stays
 // sharp): the site's icons from the game's own icon.
 //
-// Usage: node enlarge-png.mjs IN.png FACTOR OUT.png
-// Reads 8-bit RGB or RGBA pictures without interlacing (what the icons are);
-// anything else is refused with a message.
+// Usage: node enlarge-png.mjs IN.png FACTOR OUT.png [SIDE RRGGBB]
+// With SIDE and a colour, the enlarged picture sits in the middle of a
+// square of SIDE pixels of that colour (a maskable icon). Reads 8-bit RGB
+// or RGBA pictures without interlacing (what the icons are); anything else
+// is refused with a message.
 import fs from 'node:fs';
 import zlib from 'node:zlib';
 
@@ -111,10 +113,32 @@ function enlarge(pic, k) {
   return { width, height, rgba };
 }
 
-const [input, factor, output] = process.argv.slice(2);
+// `pic` over a square of `side` pixels of the colour rgb, in its middle
+// (its own transparency shows the colour through).
+function onSquare(pic, side, rgb) {
+  if (pic.width > side || pic.height > side) fail(`a picture of ${pic.width} x ${pic.height} does not fit in ${side}`);
+  const rgba = Buffer.alloc(side * side * 4);
+  const bg = [rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255];
+  const x0 = (side - pic.width) >> 1, y0 = (side - pic.height) >> 1;
+  for (let y = 0; y < side; y++)
+    for (let x = 0; x < side; x++) {
+      const at = (y * side + x) * 4, px = x - x0, py = y - y0;
+      const inside = px >= 0 && py >= 0 && px < pic.width && py < pic.height;
+      const from = inside ? (py * pic.width + px) * 4 : -1;
+      const a = inside ? pic.rgba[from + 3] / 255 : 0;
+      for (let c = 0; c < 3; c++) rgba[at + c] = Math.round(inside ? pic.rgba[from + c] * a + bg[c] * (1 - a) : bg[c]);
+      rgba[at + 3] = 255;
+    }
+  return { width: side, height: side, rgba };
+}
+
+const [input, factor, output, sideArg, colourArg] = process.argv.slice(2);
 const k = Number(factor);
-if (!input || !output || !Number.isInteger(k) || k < 1 || k > 64) {
-  console.error('usage: node enlarge-png.mjs IN.png FACTOR OUT.png   (FACTOR 1..64)');
+const side = sideArg === undefined ? 0 : Number(sideArg);
+if (!input || !output || !Number.isInteger(k) || k < 1 || k > 64 || (sideArg !== undefined &&
+    (!Number.isInteger(side) || side < 1 || side > 4096 || !/^[0-9a-fA-F]{6}$/.test(colourArg || '')))) {
+  console.error('usage: node enlarge-png.mjs IN.png FACTOR OUT.png [SIDE RRGGBB]   (FACTOR 1..64, SIDE 1..4096)');
   process.exit(2);
 }
-fs.writeFileSync(output, encode(enlarge(decode(fs.readFileSync(input)), k)));
+const big = enlarge(decode(fs.readFileSync(input)), k);
+fs.writeFileSync(output, encode(side ? onSquare(big, side, parseInt(colourArg, 16)) : big));
