@@ -10,11 +10,11 @@
 
 namespace plat::screen {
 
-void ScreenBackend::MarkCaret() {
+void DisplayBackend::MarkCaret() {
     if (caret_.window) MarkClient(caret_.window, caret_.rect);
 }
 
-void ScreenBackend::CaretChanged() {
+void DisplayBackend::CaretChanged() {
     const CaretState& c = plat::Caret();
     Window* shown = c.window && c.exists && c.shown > 0 && Shows(c.window) ? c.window : nullptr;
     Rect r{c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
@@ -27,11 +27,11 @@ void ScreenBackend::CaretChanged() {
     MarkCaret();
 }
 
-void ScreenBackend::ForgetCaret(Window* w) {
+void DisplayBackend::ForgetCaret(Window* w) {
     if (caret_.window == w) caret_.window = nullptr;
 }
 
-bool ScreenBackend::BlinkCaret() {
+bool DisplayBackend::BlinkCaret() {
     if (!caret_.window || Clock() < caret_.toggle) return false;
     caret_.on = !caret_.on;
     caret_.toggle = Clock() + BlinkTime;
@@ -39,19 +39,19 @@ bool ScreenBackend::BlinkCaret() {
     return true;
 }
 
-int ScreenBackend::UntilBlink() {
+int DisplayBackend::UntilBlink() {
     if (!caret_.window) return -1;
     return std::max(0, int(caret_.toggle - Clock()));
 }
 
-int ScreenBackend::UntilDue(int most, bool blink) {
+int DisplayBackend::UntilDue(int most, bool blink) {
     int t = most;
     for (int due : {blink ? UntilBlink() : -1, RunPadRepeats(std::uint32_t(Now()))})
         if (due >= 0 && (t < 0 || due < t)) t = due;
     return t;
 }
 
-ui::Event ScreenBackend::EventOf(ui::Event::Kind kind, Window* w) {
+ui::Event DisplayBackend::EventOf(ui::Event::Kind kind, Window* w) {
     ui::Event e;
     e.kind = kind;
     e.window = w;

@@ -1,14 +1,14 @@
-// screen_backend.h - what the backends that show the program on a screen
-// (sdl/, web/) share, so that each holds only what its system needs.
+// screen_backend.h - what the backends that show the program on a display
+// (sdl/, web/, win32/) share, so that each holds only what its system needs.
 //
-// A screen backend runs the drawn desktop (ui::ScreenDesktop) and is the
+// A display backend turns what its system reports into ui::Events and hands
+// each to core::Deliver (event.h); the base keeps the caret as shown (its
+// window, rectangle and blink phase; the backend draws it). A screen backend
+// (sdl/, web/) also runs the drawn desktop (ui::ScreenDesktop) and is the
 // screen it is drawn on (ui::Screen: the menu's tracking images, the panels
-// of boxes and dialogs, the events of the desktop's own loops). It turns what
-// its system reports into ui::Events and hands each to core::Deliver
-// (event.h), and presents the pixels it is handed: the windows' surfaces,
-// and the bars, sizes and panels the desktop gives. The base keeps the
-// caret as shown (its window, rectangle and blink phase; the backend draws
-// it) and the stack of open panels (PanelStack).
+// of boxes and dialogs, the events of the desktop's own loops), presenting
+// the pixels it is handed: the windows' surfaces, and the bars, sizes and
+// panels the desktop gives. PanelStack holds a backend's open panels.
 //
 // Depends on: backend.h, event.h, ui/ (the drawn desktop). Knows no system
 // library.
@@ -61,15 +61,16 @@ private:
     int last_ = 0;
 };
 
-class ScreenBackend : public Backend, public ui::Screen {
+// A backend that shows windows on a display of its system: it keeps the
+// caret as shown (its window, rectangle and blink phase; the backend draws
+// it), runs the controllers' repeats in its waits and makes the neutral
+// events it delivers. The backends with native widgets (win32/) are these;
+// those that draw the desktop themselves are ScreenBackends.
+class DisplayBackend : public Backend {
 public:
     void CaretChanged() override;
-    Desktop& GetDesktop() override { return desktop; }
 
 protected:
-    // The scale the screen shows windows at (the desktop's).
-    int Scale() const { return desktop.Scale(); }
-
     // The caret as the screen shows it: its window (null: none shown), its
     // rectangle in client pixels and its blink phase.
     struct ShownCaret {
@@ -97,21 +98,32 @@ protected:
     // milliseconds until the next repeat, or the caret's blink when `blink`,
     // at most `most` (-1: no limit, and -1 back when nothing is to come).
     int UntilDue(int most, bool blink);
-    // The client rectangle r of w's frame, whose top-left sits at (x, y) of
-    // the screen, in the screen's device pixels.
-    Rect DeviceRect(const Window* w, int x, int y, const Rect& r) const {
-        return r.Scaled(desktop.Scale()).Offset(x, y + desktop.BarHeight(w));
-    }
     // An event of the window w (null: of a panel, whose number the caller
     // sets) at the backend's Now.
     ui::Event EventOf(ui::Event::Kind kind, Window* w);
-
-    ui::ScreenDesktop desktop{*this};
 
 private:
     void MarkCaret();
 
     ShownCaret caret_;
+};
+
+// A display backend that draws the desktop itself: it runs ui's
+// ScreenDesktop and is the screen it is drawn on.
+class ScreenBackend : public DisplayBackend, public ui::Screen {
+public:
+    Desktop& GetDesktop() override { return desktop; }
+
+protected:
+    // The scale the screen shows windows at (the desktop's).
+    int Scale() const { return desktop.Scale(); }
+    // The client rectangle r of w's frame, whose top-left sits at (x, y) of
+    // the screen, in the screen's device pixels.
+    Rect DeviceRect(const Window* w, int x, int y, const Rect& r) const {
+        return r.Scaled(desktop.Scale()).Offset(x, y + desktop.BarHeight(w));
+    }
+
+    ui::ScreenDesktop desktop{*this};
 };
 
 }  // namespace plat::screen
