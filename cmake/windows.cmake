@@ -108,6 +108,13 @@ foreach(example plotter paint viewer)
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/examples)
 endforeach()
 
+# The Wine tests' program on the layer itself: a message box of Windows'
+# own while the program's other window goes on (tests/wine); not shipped.
+add_executable(box_probe ${PROJECT_SOURCE_DIR}/tests/wine/box_probe.cpp)
+target_link_libraries(box_probe PRIVATE platform)
+target_include_directories(box_probe PRIVATE ${PROJECT_SOURCE_DIR}/platform)  # plat.h
+set_target_properties(box_probe PROPERTIES WIN32_EXECUTABLE ON RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+
 # The game's folder: the executable, the fonts, the licences.
 set(shipped)
 set(shipped_names)

@@ -44,7 +44,11 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
     }
     auto* win = reinterpret_cast<Win32Backend::Win*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!win || !TheWin32) return DefWindowProcW(hwnd, msg, wparam, lparam);
-    return TheWin32->Message(*win, msg, wparam, lparam);
+    LRESULT r = TheWin32->Message(*win, msg, wparam, lparam);
+    // What the message gave the core, while a box's loop runs instead of
+    // the program's, is handed over by a step of its own.
+    if (TheWin32 && msg != BoxStepMessage) TheWin32->AskForStep();
+    return r;
 }
 
 // An icon of the program's (ARGB images) as a Win32 icon of about `side`
@@ -154,6 +158,7 @@ void Win32Backend::Sleep(std::uint32_t ms) {
 // ---------------------------------------------------------------- input
 
 void Win32Backend::PumpMessages() {
+    if (holdPump_) return;  // a box's loop takes them (boxed_steps.cpp)
     MSG m;
     while (core::MayTakeEvents() && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) continue;  // the layer's quit is the core's own
@@ -178,6 +183,9 @@ int Win32Backend::UntilDue(int most) {
 
 void Win32Backend::Pump(bool idle) {
     if (idle) {
+        // A wait of the program's own, from a handler a box's step called:
+        // its loop is the one running now, and takes Windows' messages.
+        holdPump_ = false;
         PresentAll();
         int t = UntilDue(IdleWait);
         if (!core::MayTakeEvents()) ::Sleep(1);
@@ -191,6 +199,7 @@ void Win32Backend::Pump(bool idle) {
 }
 
 bool Win32Backend::Wait() {
+    holdPump_ = false;  // as in Pump(true)
     PresentAll();
     for (;;) {
         if (!core::MayTakeEvents()) {

@@ -1,6 +1,8 @@
 // native_desktop.cpp - the Windows backend's desktop: keys and the mouse
 // queued for the program, the native menu's chosen items as menu-bar
-// messages, and the message box as MessageBoxW (win32_backend.h).
+// messages, and the message box as MessageBoxW (win32_backend.h). While
+// a box or dialog of Windows' own is open the backend knows it, so that the
+// program's other windows go on (boxed_steps.cpp).
 //
 // Keys follow the drawn frame's rules, so that the program sees the same
 // keys on every desktop: Alt's key-down is held back while Alt may open
@@ -163,6 +165,15 @@ int NativeDesktop::TrackMenu(Window* w, std::uintptr_t how) {
     return id;
 }
 
+NativeDesktop::Boxed::Boxed(NativeDesktop& d) : desktop(d) {
+    desktop.Present();
+    if (desktop.hooks_.boxed) desktop.hooks_.boxed(desktop.hooks_.backend, true);
+}
+
+NativeDesktop::Boxed::~Boxed() {
+    if (desktop.hooks_.boxed) desktop.hooks_.boxed(desktop.hooks_.backend, false);
+}
+
 void NativeDesktop::MessageBox(Window* owner, const char* text, const char* caption, BoxIcon icon) {
     UINT type = MB_OK;
     switch (icon) {
@@ -171,22 +182,22 @@ void NativeDesktop::MessageBox(Window* owner, const char* text, const char* capt
     case BoxIcon::Information: type |= MB_ICONINFORMATION; break;
     default: break;
     }
-    Present();
+    Boxed boxed(*this);
     MessageBoxW(Owner(owner), core::Wide(text).c_str(), core::Wide(caption).c_str(), type);
 }
 
 Answer NativeDesktop::ColourDialog(Window* owner, Colour& colour, Colour custom[16]) {
-    Present();
+    Boxed boxed(*this);
     return ColourDialogOf(Owner(owner), colour, custom);
 }
 
 Answer NativeDesktop::FontDialog(Window* owner, LogFont& font) {
-    Present();
+    Boxed boxed(*this);
     return FontDialogOf(Owner(owner), font);
 }
 
 Answer NativeDesktop::FileDialog(Window* owner, bool save, plat::FileDialog& d) {
-    Present();
+    Boxed boxed(*this);
     return FileDialogOf(Owner(owner), save, d);
 }
 

@@ -89,11 +89,12 @@ private:
 class NativeDesktop final : public plat::Desktop {
 public:
     // What the desktop asks of its backend: the Win32 window of a window
-    // (null: the main window's), and that what was drawn is shown before
-    // a box or dialog opens over it.
+    // (null: the main window's), that what was drawn is shown before a box
+    // or dialog opens over it, and that a box opens (true) or has closed.
     struct Hooks {
         HWND (*hwndOf)(void* backend, const Window* w) = nullptr;
         void (*present)(void* backend) = nullptr;
+        void (*boxed)(void* backend, bool open) = nullptr;
         void* backend = nullptr;
     };
     explicit NativeDesktop(Hooks hooks) : hooks_(hooks) {}
@@ -123,6 +124,14 @@ private:
     void Present() {
         if (hooks_.present) hooks_.present(hooks_.backend);
     }
+    // A box or dialog of Windows' own, from its opening to its end.
+    struct Boxed {
+        explicit Boxed(NativeDesktop& d);
+        ~Boxed();
+        Boxed(const Boxed&) = delete;
+        Boxed& operator=(const Boxed&) = delete;
+        NativeDesktop& desktop;
+    };
     Hooks hooks_;
     std::map<const Window*, std::unique_ptr<NativeMenu>> menus_;
     int scale_ = 1;
@@ -171,6 +180,10 @@ void PresentRect(HDC dc, const Bitmap& surface, const Rect& r, int scale, int ox
 
 // ---------------------------------------------------------------- the backend
 
+// Posted to a window of the program's: a step of the core's queue while a
+// box of Windows' own is open (boxed_steps.cpp).
+constexpr UINT BoxStepMessage = WM_APP + 1;
+
 class Win32Backend final : public Backend {
 public:
     struct Win {
@@ -212,6 +225,18 @@ public:
     LRESULT Message(Win& win, UINT msg, WPARAM wparam, LPARAM lparam);
     HWND HwndOf(const Window* w);
 
+    // boxed_steps.cpp: while a box or dialog of Windows' own is open, its
+    // loop runs instead of the program's. BoxOpened counts the boxes open;
+    // a step, asked for with BoxStepMessage to one of the program's
+    // windows whenever the core's queue holds something (at the box's
+    // opening, after each message of Windows' to the program's windows and
+    // after a step that left some), hands the core's posted and paint
+    // messages to the program's windows without ever waiting, as the drawn
+    // boxes' modal loop does.
+    void BoxOpened(bool open);
+    void AskForStep();
+    void StepBoxed();
+
 private:
     Win* Find(const Window* w);
     Win* FindHwnd(HWND hwnd);
@@ -243,7 +268,15 @@ private:
 
     Settings settings_;
     NativeDesktop desktop_{{[](void* b, const Window* w) { return static_cast<Win32Backend*>(b)->HwndOf(w); },
-                            [](void* b) { static_cast<Win32Backend*>(b)->PresentAll(); }, this}};
+                            [](void* b) { static_cast<Win32Backend*>(b)->PresentAll(); },
+                            [](void* b, bool open) { static_cast<Win32Backend*>(b)->BoxOpened(open); }, this}};
+    // The boxes of Windows' own open, one inside the other, and for each
+    // whether a step was running when it opened (boxed_steps.cpp).
+    std::vector<bool> boxes_;
+    bool stepping_ = false;    // StepBoxed is handing messages over
+    bool holdPump_ = false;    // Pump leaves Windows' messages to the box's loop
+    bool boxQuit_ = false;     // a quit message met in a step waits for the boxes to close
+    bool stepAsked_ = false;   // a BoxStepMessage is on its way
     LARGE_INTEGER frequency_{}, start_{};
     std::vector<Win*> wins_;
     double dirtySince_ = -1;  // when the oldest change not yet presented was made

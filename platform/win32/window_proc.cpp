@@ -1,7 +1,8 @@
 // window_proc.cpp - the Windows backend's window procedure: what Windows
 // tells of a window becomes the layer's neutral events, handed to the
 // core's Deliver (keys, mouse, focus, minimise, restore, close), or is the
-// backend's own business (painting, sizes, densities, cursors, fullscreen).
+// backend's own business (painting, sizes, densities, cursors, fullscreen,
+// the steps of the core's queue while a box of Windows' own is open).
 //
 // Keys: every key message goes to the core as a key event (its code from
 // keyboard.cpp); the system keys (Alt, F10 and what is pressed with Alt)
@@ -114,6 +115,7 @@ LRESULT Win32Backend::Message(Win& win, UINT msg, WPARAM wparam, LPARAM lparam) 
     HWND hwnd = win.hwnd;
     switch (msg) {
     case WM_PAINT: PaintWindow(win); return 0;
+    case BoxStepMessage: StepBoxed(); return 0;
     case WM_ERASEBKGND: return 1;  // every pixel is painted
     case WM_SIZE:
         if (wparam == SIZE_MINIMIZED) {

@@ -6,11 +6,12 @@
 # exit status, the files it leaves and screenshots compared with the game's
 # own pictures, as the SDL window tests are (tests/window/helpers.sh is
 # sourced, then helpers.sh of this folder adapts it to Wine).
-# Usage: run_tests.sh CASE WORKDIR GAME PAINT PREFIX
-#   GAME, PAINT: the Windows executables; PREFIX: the Wine prefix
-#   (--prepare as CASE makes it and runs nothing).
+# Usage: run_tests.sh CASE WORKDIR GAME PAINT PREFIX BOXPROBE
+#   GAME, PAINT, BOXPROBE: the Windows executables (the box probe:
+#   box_probe.cpp); PREFIX: the Wine prefix (--prepare as CASE makes it and
+#   runs nothing).
 set -uo pipefail
-case_name=$1 work=$2 WIN_GAME=$3 WIN_PAINT=$4 WINEPREFIX=$5
+case_name=$1 work=$2 WIN_GAME=$3 WIN_PAINT=$4 WINEPREFIX=$5 WIN_BOX=$6
 here=$(cd "$(dirname "$0")" && pwd)
 BITMAPS=$(cd "$here/../../resources/bitmaps" && pwd)
 export WINEPREFIX WINEDEBUG=-all
@@ -21,7 +22,8 @@ unset WAYLAND_DISPLAY PLAT_BACKEND PLAT_SCALE PLAT_SCRIPT
 if [ "$case_name" = --prepare ]; then
   command -v wine >/dev/null && command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
     { echo "Wine, Xvfb or xdotool is not installed (tools/install-deps all)"; exit 1; }
-  [ -f "$WIN_GAME" ] && [ -f "$WIN_PAINT" ] || { echo "$WIN_GAME or $WIN_PAINT is missing (tools/make-windows)"; exit 1; }
+  [ -f "$WIN_GAME" ] && [ -f "$WIN_PAINT" ] && [ -f "$WIN_BOX" ] ||
+    { echo "$WIN_GAME, $WIN_PAINT or $WIN_BOX is missing (tools/make-windows)"; exit 1; }
   [ -f "$WINEPREFIX/.made" ] && exit 0
   rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")"
   (unset DISPLAY; wineboot --init >/dev/null 2>&1 </dev/null; wineserver --wait)
