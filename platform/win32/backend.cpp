@@ -173,12 +173,9 @@ bool Win32Backend::WaitMessage(int ms) {
     return r == WAIT_OBJECT_0;
 }
 
-int Win32Backend::UntilDue(int most) {
-    int t = most;
-    int blink = caret_.window ? std::max(0, int(caret_.toggle - Elapsed())) : -1;
-    for (int due : {blink, RunPadRepeats(std::uint32_t(Now())), PollControllers(Now())})
-        if (due >= 0 && (t < 0 || due < t)) t = due;
-    return t;
+int Win32Backend::UntilNext(int most) {
+    const int t = UntilDue(most, true), poll = PollControllers(Now());
+    return poll >= 0 && (t < 0 || poll < t) ? poll : t;
 }
 
 void Win32Backend::Pump(bool idle) {
@@ -187,7 +184,7 @@ void Win32Backend::Pump(bool idle) {
         // its loop is the one running now, and takes Windows' messages.
         holdPump_ = false;
         PresentAll();
-        int t = UntilDue(IdleWait);
+        int t = UntilNext(IdleWait);
         if (!core::MayTakeEvents()) ::Sleep(1);
         else WaitMessage(t);
         if (BlinkCaret()) PresentAll();
@@ -206,7 +203,7 @@ bool Win32Backend::Wait() {
             ::Sleep(1);
             return true;
         }
-        int t = UntilDue(-1);
+        int t = UntilNext(-1);
         if (InputWaiting()) return true;  // a held button's repeat, a controller's press
         if (WaitMessage(t)) {
             PumpMessages();
@@ -322,7 +319,7 @@ void Win32Backend::WindowChanged(Window* w) {
 void Win32Backend::WindowDestroyed(Window* w) {
     Win* win = Find(w);
     if (!win) return;
-    if (caret_.window == w) caret_.window = nullptr;
+    ForgetCaret(w);
     wins_.erase(std::remove(wins_.begin(), wins_.end(), win), wins_.end());
     SetWindowLongPtrW(win->hwnd, GWLP_USERDATA, 0);
     // The menu belongs to the desktop: it outlives the window.
@@ -386,7 +383,7 @@ void Win32Backend::SurfaceChanged(Window* w, const Rect& r0) {
 }
 
 Rect Win32Backend::ShownCaretOf(const Win& win) const {
-    return caret_.window == win.w && caret_.on ? caret_.rect : Rect{};
+    return Caret().window == win.w && Caret().on ? Caret().rect : Rect{};
 }
 
 void Win32Backend::Present(Win& win, HDC dc) {
@@ -443,32 +440,7 @@ void Win32Backend::PaintWindow(Win& win) {
     EndPaint(win.hwnd, &ps);
 }
 
-// ---------------------------------------------------------------- caret and cursor
-
-void Win32Backend::MarkCaret() {
-    if (caret_.window) SurfaceChanged(caret_.window, caret_.rect);
-}
-
-void Win32Backend::CaretChanged() {
-    const CaretState& c = plat::Caret();
-    Window* shown = c.window && c.exists && c.shown > 0 && Find(c.window) ? c.window : nullptr;
-    Rect r{c.x, c.y, c.x + std::max(c.width, 1), c.y + std::max(c.height, 1)};
-    if (shown == caret_.window && r == caret_.rect) return;
-    MarkCaret();  // takes the old caret off
-    caret_.window = shown;
-    caret_.rect = r;
-    caret_.on = true;
-    caret_.toggle = Elapsed() + screen::BlinkTime;
-    MarkCaret();
-}
-
-bool Win32Backend::BlinkCaret() {
-    if (!caret_.window || Elapsed() < caret_.toggle) return false;
-    caret_.on = !caret_.on;
-    caret_.toggle = Elapsed() + screen::BlinkTime;
-    MarkCaret();
-    return true;
-}
+// ---------------------------------------------------------------- cursor
 
 void Win32Backend::CursorChanged(CursorShape shape) {
     cursor_ = CursorOf(shape);
@@ -500,13 +472,6 @@ void Win32Backend::Shutdown() {
     wins_.clear();
 }
 
-ui::Event Win32Backend::EventOf(ui::Event::Kind kind, Window* w) {
-    ui::Event e;
-    e.kind = kind;
-    e.window = w;
-    e.time = std::uint32_t(Now());
-    return e;
-}
 
 }  // namespace plat::win32
 

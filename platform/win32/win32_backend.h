@@ -14,6 +14,7 @@
 #include "event.h"
 #include "objects.h"
 #include "screen/dirty_rects.h"
+#include "screen/screen_backend.h"
 
 #include <windows.h>
 // The layer's own names that windows.h makes macros of its A and W forms;
@@ -184,7 +185,7 @@ void PresentRect(HDC dc, const Bitmap& surface, const Rect& r, int scale, int ox
 // box of Windows' own is open (boxed_steps.cpp).
 constexpr UINT BoxStepMessage = WM_APP + 1;
 
-class Win32Backend final : public Backend {
+class Win32Backend final : public screen::DisplayBackend {
 public:
     struct Win {
         Window* w = nullptr;
@@ -214,7 +215,6 @@ public:
     void WindowChanged(Window* w) override;
     void WindowDestroyed(Window* w) override;
     void SurfaceChanged(Window* w, const Rect& r) override;
-    void CaretChanged() override;
     void CursorChanged(CursorShape shape) override;
     void PlayWave(const WaveData* wave) override;
     void Shutdown() override;
@@ -247,7 +247,7 @@ private:
     bool WaitMessage(int ms);
     // The ms until something of the backend's own is due: a held
     // controller button's repeat, a controller poll, the caret's blink.
-    int UntilDue(int most);
+    int UntilNext(int most);
     void PresentAll();
     void Present(Win& win, HDC dc);
     void PaintWindow(Win& win);
@@ -258,13 +258,13 @@ private:
     SIZE FittingSize(Win& win);
     void ToggleFullscreen(Win& win);
     bool FullscreenKey(Win& win, WPARAM vk, LPARAM lparam, bool alt);
-    ui::Event EventOf(ui::Event::Kind kind, Window* w);
     ui::Event KeyEvent(Win& win, UINT msg, WPARAM wparam, LPARAM lparam);
     void MouseEvent(Win& win, UINT msg, WPARAM wparam, LPARAM lparam);
-    // The caret as shown: its window, rectangle and blink phase.
-    void MarkCaret();
-    bool BlinkCaret();
+    // The caret's rectangle on win while it is in its shown phase, else empty.
     Rect ShownCaretOf(const Win& win) const;
+    double Clock() override { return Elapsed(); }
+    bool Shows(Window* w) override { return Find(w) != nullptr; }
+    void MarkClient(Window* w, const Rect& r) override { SurfaceChanged(w, r); }
 
     Settings settings_;
     NativeDesktop desktop_{{[](void* b, const Window* w) { return static_cast<Win32Backend*>(b)->HwndOf(w); },
@@ -283,12 +283,6 @@ private:
     int scale_ = 1;
     int startScale_ = 1;
     HCURSOR cursor_ = nullptr;
-    struct ShownCaret {
-        Window* window = nullptr;
-        Rect rect;
-        bool on = false;
-        double toggle = 0;
-    } caret_;
     double Elapsed() const;
 };
 
