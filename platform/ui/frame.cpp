@@ -1,6 +1,6 @@
 // frame.cpp - a window's frame taking the window's input.
 //
-// Keys become key-down and key-up messages with their virtual-key codes;
+// Keys become key-down and key-up messages by the rules of frame_keys.h;
 // the mouse in the client area becomes button and move messages in client
 // pixels (a drag that began there goes on above it). A click on a title of
 // the bar, F10, Alt pressed and released alone and Alt with a title's
@@ -11,7 +11,6 @@
 #include "widgets.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plat::ui {
 namespace {
@@ -59,65 +58,15 @@ bool Frame::Input(const Event& e) {
 
 void Frame::KeyUpAside(const Event& e) {
     if (e.kind != Event::KeyUp) return;
-    altAlone_ = false;
+    keys_.NotAlone();
     Key(e);
 }
 
 bool Frame::Key(const Event& e) {
     Window* w = w_;
-    int code = e.vk;
-    if (!code) return false;
-    bool down = e.kind == Event::KeyDown;
-    bool hasMenu = w->menu && !w->menu->items.empty();
-    Msg m;
-    m.window = w;
-    m.time = e.time;
-    m.wparam = std::uintptr_t(code);
-    // lparam: repeat count 1, scan code, bit 30 the key was down before,
-    // bit 31 the key is going up.
-    m.lparam = std::intptr_t(1 | (e.scan & 0xFF) << 16 | ((!down || e.repeat) ? 1 << 30 : 0) |
-                             (down ? 0u : 1u << 31));
-    if (down) {
-        if (code == vk::Menu) {
-            if (!e.repeat) altAlone_ = true;
-            if (hasMenu) {
-                if (!altHeld_) {
-                    altHeld_ = true;
-                    altDown_ = m;
-                    altDown_.message = MsgKeyDown;
-                }
-                return false;
-            }
-        } else {
-            altAlone_ = false;
-        }
-        if (hasMenu && code == vk::F1 + 9 && !(e.mods & (ModShift | ModCtrl))) return QueueMenuBar(w, 0, e.time);
-        if (hasMenu && (e.mods & ModAlt) && !(e.mods & ModCtrl) && code != vk::Menu) {
-            int ch = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9)
-                         ? std::tolower(code) : 0;
-            int title = ch ? MenuTitleByMnemonic(*w->menu, ch) : -1;
-            if (title >= 0) return QueueMenuBar(w, std::uintptr_t(1 + title), e.time);
-        }
-        if (altHeld_ && code != vk::Menu) {
-            altHeld_ = false;
-            QueueInput(altDown_);
-        }
-        m.message = MsgKeyDown;
-        QueueInput(m);
-        return false;
-    }
-    if (code == vk::Menu && altHeld_) {
-        // Its key-down never went to the program: nor does its key-up.
-        altHeld_ = false;
-        bool bar = altAlone_;
-        altAlone_ = false;
-        return bar && QueueMenuBar(w, 0, e.time);
-    }
-    m.message = MsgKeyUp;
-    QueueInput(m);
-    bool bar = code == vk::Menu && altAlone_ && hasMenu;
-    altAlone_ = false;
-    return bar && QueueMenuBar(w, 0, e.time);
+    const bool hasMenu = w->menu && !w->menu->items.empty();
+    const int how = keys_.Key(w, e, hasMenu, [w](int ch) { return MenuTitleByMnemonic(*w->menu, ch); });
+    return how >= 0 && QueueMenuBar(w, std::uintptr_t(how), e.time);
 }
 
 bool Frame::Mouse(const Event& e) {
@@ -133,7 +82,7 @@ bool Frame::Mouse(const Event& e) {
     }
     bool down = e.kind == Event::ButtonDown;
     unsigned bit = 1u << e.button;
-    altAlone_ = false;
+    keys_.NotAlone();
     if (!down && (swallowUp_ & bit)) {
         // The release of a press that ended menu tracking.
         swallowUp_ &= ~bit;

@@ -17,6 +17,7 @@
 #include "backend.h"
 #include "desktop.h"
 #include "event.h"
+#include "frame_keys.h"
 #include "painter.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ public:
     // A press in the client area holds the mouse until its release.
     bool Captured() const { return pressedInClient_; }
     // The window got the keyboard back.
-    void FocusGained() { altAlone_ = false; }
+    void FocusGained() { keys_.NotAlone(); }
     // A key released while a box, a dialog or a menu had the keyboard: the
     // program still gets the key-up, so that its key table lets go of it.
     void KeyUpAside(const Event& e);
@@ -110,12 +111,7 @@ private:
     ScreenDesktop& desktop_;
     Window* w_;
     Painter bar_;
-    bool altAlone_ = false;        // Alt went down and no other key since
-    // Alt's key-down, held back while Alt may be the menu's: the program
-    // gets it before the next key that is not a menu's mnemonic, and never
-    // when Alt opens the menu (as the system's menu key, not a key of its own).
-    bool altHeld_ = false;
-    Msg altDown_{};
+    FrameKeys keys_;               // the keys that go to the program, and the bar's
     bool pressedInClient_ = false; // a drag that began in the client area goes on there
     unsigned swallowUp_ = 0;       // buttons whose release ended menu tracking
 };

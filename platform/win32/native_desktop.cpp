@@ -61,71 +61,26 @@ bool NativeDesktop::Input(const ui::Event& e) {
     case ui::Event::FocusGained:
         // Alt pressed before the window lost or got the keyboard was not
         // pressed alone in it.
-        altAlone_ = false;
+        keys_.NotAlone();
         return false;
     default: return false;
     }
 }
 
 bool NativeDesktop::Key(const ui::Event& e) {
+    // F10, Alt with a title's mnemonic and Alt alone are Windows' keys of
+    // the menu: its own menu loop takes them, and the program never sees them.
     Window* w = e.window;
-    int code = e.vk;
-    if (!code) return false;
-    bool down = e.kind == ui::Event::KeyDown;
     NativeMenu* menu = MenuOf(w);
-    bool hasMenu = menu && menu->Bar() && GetMenuItemCount(menu->Bar()) > 0;
-    Msg m;
-    m.window = w;
-    m.time = e.time;
-    m.wparam = std::uintptr_t(code);
-    // lparam: repeat count 1, scan code, bit 30 the key was down before,
-    // bit 31 the key is going up.
-    m.lparam = std::intptr_t(1 | (e.scan & 0xFF) << 16 | ((!down || e.repeat) ? 1 << 30 : 0) |
-                             (down ? 0u : 1u << 31));
-    if (down) {
-        if (code == vk::Menu) {
-            if (!e.repeat) altAlone_ = true;
-            if (hasMenu) {
-                if (!altHeld_) {
-                    altHeld_ = true;
-                    altDown_ = m;
-                    altDown_.message = MsgKeyDown;
-                }
-                return false;
-            }
-        } else {
-            altAlone_ = false;
-        }
-        // F10 and Alt with a title's mnemonic are Windows' keys of the menu.
-        if (hasMenu && code == vk::F1 + 9 && !(e.mods & (ui::ModShift | ui::ModCtrl))) return false;
-        if (hasMenu && (e.mods & ui::ModAlt) && !(e.mods & ui::ModCtrl) && code != vk::Menu) {
-            bool named = (code >= vk::KeyA && code <= vk::KeyA + 25) || (code >= vk::Key0 && code <= vk::Key0 + 9);
-            if (named && menu->TitleByMnemonic(wchar_t(std::tolower(code))) >= 0) return false;
-        }
-        if (altHeld_ && code != vk::Menu) {
-            altHeld_ = false;
-            QueueInput(altDown_);
-        }
-        m.message = MsgKeyDown;
-        QueueInput(m);
-        return false;
-    }
-    if (code == vk::Menu && altHeld_) {
-        // Its key-down never went to the program: nor does its key-up.
-        altHeld_ = false;
-        altAlone_ = false;
-        return false;
-    }
-    altAlone_ = false;
-    m.message = MsgKeyUp;
-    QueueInput(m);
+    const bool hasMenu = menu && menu->Bar() && GetMenuItemCount(menu->Bar()) > 0;
+    keys_.Key(w, e, hasMenu, [menu](int ch) { return menu->TitleByMnemonic(wchar_t(ch)); });
     return false;
 }
 
 void NativeDesktop::Mouse(const ui::Event& e) {
     Window* w = e.window;
     int x = Own(e.x, scale_), y = Own(e.y, scale_);
-    altAlone_ = false;
+    keys_.NotAlone();
     if (e.kind == ui::Event::Motion) {
         QueueInput({w, MsgMouseMove, ButtonFlags(e.held), PackPoint(x, y), e.time});
         return;

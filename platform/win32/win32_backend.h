@@ -12,6 +12,7 @@
 
 #include "backend.h"
 #include "event.h"
+#include "frame_keys.h"
 #include "objects.h"
 #include "screen/dirty_rects.h"
 #include "screen/screen_backend.h"
@@ -114,7 +115,7 @@ public:
     // The user chose item `id` of w's menu.
     void ItemChosen(Window* w, int id);
     // The native menu's loop took the keyboard (and the keys released in it).
-    void MenuLoop() { altHeld_ = altAlone_ = false; }
+    void MenuLoop() { keys_.MenuTook(); }
     // Mouse positions in the client area are divided by the scale.
     void SetScale(int scale) { scale_ = scale; }
 
@@ -136,9 +137,7 @@ private:
     Hooks hooks_;
     std::map<const Window*, std::unique_ptr<NativeMenu>> menus_;
     int scale_ = 1;
-    bool altAlone_ = false;  // Alt went down and no other key since
-    bool altHeld_ = false;   // Alt's key-down held back
-    Msg altDown_{};
+    FrameKeys keys_;  // the keys that go to the program (the menu's are Windows')
 };
 
 // common_dialogs.cpp: the common dialogs, owned by `owner` (may be null).
