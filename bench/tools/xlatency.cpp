@@ -7,7 +7,10 @@
 // the presses whose move never showed (a piece that landed meanwhile; the
 // next press starts again from what the screen shows).
 // The window is found by its name; the well's place is the game's layout at
-// the window's scale, below a menu bar of MENUBAR pixels.
+// the window's scale, below a menu bar of MENUBAR pixels. With
+// XLATENCY_FOCUS=1 the window is raised and given the keyboard's focus
+// first, as a window manager would (a Wine window without one gets keys
+// only so).
 //   xlatency PRESSES SCALE MENUBAR PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -126,7 +129,14 @@ int main(int argc, char** argv) {
     for (std::int64_t start = NowNs();;) {
         if (NowNs() - start > 20'000'000'000) return give_up("no game window");
         Window win = xtools::Find(dpy, DefaultRootWindow(dpy), kTitle);
-        if (win && xtools::Place(dpy, win, 634 * scale, 448 * scale, wx, wy)) break;
+        if (win && xtools::Place(dpy, win, 634 * scale, 448 * scale, wx, wy)) {
+            if (const char* f = std::getenv("XLATENCY_FOCUS"); f && std::strcmp(f, "1") == 0) {
+                XRaiseWindow(dpy, win);
+                XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
+                XSync(dpy, False);
+            }
+            break;
+        }
         Pause(20000);
     }
     WellReader screen(dpy, wx + WellX * scale, wy + bar + WellY * scale, WellW * scale, WellH * scale, scale);
