@@ -115,9 +115,11 @@ void StopControllers() {
     for (int i = 0; i < XUSER_MAX_COUNT; ++i)
         if (s.slots[i].connected) PadRemoved(i);
     for (Slot& slot : s.slots) slot = Slot{};
+    // The library stays loaded until the process ends: XInput keeps a
+    // thread of its own watching the devices, which would run on in the
+    // freed code of a library let go at the end (a fault on execute, seen
+    // under Wine as the program ends).
     s.get = nullptr;
-    if (s.library) FreeLibrary(s.library);
-    s.library = nullptr;
 }
 
 }  // namespace plat::win32
