@@ -162,10 +162,11 @@ function turnable(p) {
   return Math.abs(p.width - p.height) > 1 && p.x >= 40 && p.x + p.width <= Well.width - 40;
 }
 
-// Like until, with the game's clock held and moved on by a fixed 40 ms
+// Like until, with the game's clock held and moved on by a fixed 200 ms
 // between two pictures: however slowly pictures come on a loaded machine,
 // the game's time moves on no faster than that, so that a state the game
-// passes through in a second (a piece near the top) cannot be missed.
+// passes through in seconds (a piece near the top, a row a second at the
+// start) cannot be missed, and no slower, so that it comes soon enough.
 // Returns with the clock held.
 async function untilStepped(tab, what, check, limitMs = 120000) {
   const end = Date.now() + limitMs;
@@ -175,7 +176,7 @@ async function untilStepped(tab, what, check, limitMs = 120000) {
     const v = shot && check(shot);
     if (v) return v;
     if (Date.now() > end) throw new Error(`${what}: not yet after ${limitMs / 1000} s`);
-    // Shown for 40 ms of the page's clock, in one task: the program cannot
+    // Shown for 200 ms of the page's clock, in one task: the program cannot
     // run in between, so its time moves on by exactly that.
     await tab.evaluate(() => new Promise((resolve) => {
       const seen = (hidden) => {
@@ -184,7 +185,7 @@ async function untilStepped(tab, what, check, limitMs = 120000) {
       };
       seen(false);
       const from = performance.now();
-      while (performance.now() - from < 40) { /* the slice of time let through */ }
+      while (performance.now() - from < 200) { /* the slice of time let through */ }
       seen(true);
       requestAnimationFrame(() => requestAnimationFrame(resolve));
     }));
