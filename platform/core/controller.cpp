@@ -123,20 +123,9 @@ bool ParseControllerMap(const char* text, std::size_t size, ControllerMap& out, 
         i = end + 1;
         ++number;
         if (line.find('\0') != std::string_view::npos) return fail(number, "a NUL byte");
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::string_view words[3];
-        int count = 0;
-        std::size_t pos = 0;
-        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-        while (pos < line.size()) {
-            while (pos < line.size() && blank(line[pos])) ++pos;
-            std::size_t start = pos;
-            while (pos < line.size() && !blank(line[pos])) ++pos;
-            if (pos > start) {
-                if (count == 2) return fail(number, "expected BUTTON KEY, and nothing after the key");
-                words[count++] = line.substr(start, pos - start);
-            }
-        }
+        std::string_view words[2];
+        const int count = core::SplitWords(line, words, 2);
+        if (count < 0) return fail(number, "expected BUTTON KEY, and nothing after the key");
         if (count == 0) continue;
         if (count == 1) return fail(number, "button '" + std::string(words[0]) + "' without its key");
         PadButton b;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat::core {
@@ -44,6 +45,10 @@ public:
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 };
+
+// The words of one line of a small text resource, a '#' comment cut off:
+// up to `most` into `out`; their count, or -1 when the line has more.
+int SplitWords(std::string_view line, std::string_view* out, int most);
 
 // The caret belongs to a window that goes away.
 void WindowGone(Window* w);

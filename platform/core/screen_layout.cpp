@@ -60,20 +60,9 @@ bool ParseScreenLayout(const char* text, std::size_t size, ScreenLayout& out, st
         i = end + 1;
         ++number;
         if (line.find('\0') != std::string_view::npos) return fail(number, "a NUL byte");
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         std::string_view w[MaxWords];
-        int count = 0;
-        std::size_t pos = 0;
-        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-        while (pos < line.size()) {
-            while (pos < line.size() && blank(line[pos])) ++pos;
-            std::size_t start = pos;
-            while (pos < line.size() && !blank(line[pos])) ++pos;
-            if (pos > start) {
-                if (count == MaxWords) return fail(number, "too many words");
-                w[count++] = line.substr(start, pos - start);
-            }
-        }
+        const int count = core::SplitWords(line, w, MaxWords);
+        if (count < 0) return fail(number, "too many words");
         if (count == 0) continue;
         const std::string_view word = w[0];
         auto words = [&](int n, const char* form) {
