@@ -7,6 +7,7 @@
 #
 #   qrv_add_web_program(TARGET [PAGE name] [TITLE text] [DESCRIPTION text]
 #                       [HOME folder] [STORAGE] [OFFLINE] [DIR folder]
+#                       [PREVIEW picture.png [MENU_BAR]]
 #                       [RESOURCES host-path@target-path ...])
 #
 # TARGET: an executable linked with Qrv::qrv. PAGE: the page's file name
@@ -21,6 +22,12 @@
 # the manifest manifest.webmanifest (the project's own game: both are made by
 # its build). DIR: the program and its page go there instead of QRV_WEB_DIR
 # (the shared page files are not copied there).
+# PREVIEW: a PNG of the program's first picture of its main window's client
+# area, copied beside the page and shown in the window's place while the
+# program loads (the program's downloads wait for it, so that it comes
+# first on a slow link), until the program puts its own picture on the
+# canvas. MENU_BAR: the window has a menu bar, which the picture leaves room
+# for above it where the page draws one.
 # RESOURCES: files built into the program, each host-path@target-path (a
 # target path outside /home, which under node is the host's). The stroke font
 # is built into every program, in the folder /qrv where SelectFont(-1) finds
@@ -55,7 +62,7 @@ function(_qrv_web_installed_files)
   # the first time a program asks for one, as the game's page does.
   file(GLOB faces RELATIVE ${QRV_WEB_SHARE} ${QRV_WEB_SHARE}/fonts/*.ttf)
   set(page_files)
-  foreach(name page.js page.css loader.js site.js fonts.data favicon.png ${licences} ${faces})
+  foreach(name page.js preview.js page.css loader.js site.js fonts.data favicon.png ${licences} ${faces})
     list(APPEND page_files ${QRV_WEB_SHARE}/${name}:${name})
   endforeach()
   set(QRV_WEB_GLUE_DIR ${QRV_WEB_SHARE} PARENT_SCOPE)
@@ -126,7 +133,7 @@ function(qrv_web_page_files)
 endfunction()
 
 function(qrv_add_web_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE" "PAGE;TITLE;DESCRIPTION;HOME;DIR" "RESOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STORAGE;OFFLINE;MENU_BAR" "PAGE;TITLE;DESCRIPTION;HOME;DIR;PREVIEW" "RESOURCES")
   foreach(setting DIR GLUE_DIR LIBRARIES SITE_DIR FONTS_JS FONTS_TARGET LINK_OPTIONS STROKE_FONT)
     get_property(QRV_WEB_${setting} GLOBAL PROPERTY QRV_WEB_${setting})
   endforeach()
@@ -137,6 +144,7 @@ function(qrv_add_web_program target)
   set(PAGE_STORAGE false)
   set(PAGE_OFFLINE false)
   set(PAGE_HEAD "")
+  set(PAGE_PREVIEW "")
   set(dir ${QRV_WEB_DIR})
   if(arg_PAGE)
     set(PAGE_FILE ${arg_PAGE})
@@ -162,6 +170,24 @@ function(qrv_add_web_program target)
   endif()
   if(arg_DIR)
     set(dir ${arg_DIR})
+  endif()
+  if(arg_PREVIEW)
+    # The bar's height in the program's pixels: the drawn desktop's menu bar.
+    set(bar 0)
+    if(arg_MENU_BAR)
+      set(bar 20)
+    endif()
+    get_filename_component(preview_name ${arg_PREVIEW} NAME)
+    # The name goes into the page as an address: plain characters only.
+    if(NOT preview_name MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.-]*\\.png$")
+      message(FATAL_ERROR "qrv_add_web_program: PREVIEW ${arg_PREVIEW}: the picture's name must end in .png "
+                          "and hold only letters, digits, '.', '_' and '-'")
+    endif()
+    set(PAGE_PREVIEW "<img id=\"preview\" src=\"${preview_name}\" alt=\"\" data-bar=\"${bar}\">")
+    add_custom_command(OUTPUT ${dir}/${preview_name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${arg_PREVIEW} ${dir}/${preview_name} DEPENDS ${arg_PREVIEW} VERBATIM)
+    add_custom_target(${target}_preview ALL DEPENDS ${dir}/${preview_name})
+    add_dependencies(${target} ${target}_preview)
   endif()
   set(embedded)
   foreach(item ${arg_RESOURCES})

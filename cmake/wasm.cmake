@@ -107,6 +107,7 @@ set(QRV_WEB_FONTS_TARGET web_fonts)
 set(QRV_STROKE_FONT ${PROJECT_SOURCE_DIR}/resources/Tavs1.f)
 set(QRV_WEB_PAGE_FILES
   ${QRV_WEB_SITE_DIR}/page.js:page.js
+  ${QRV_WEB_SITE_DIR}/preview.js:preview.js
   ${QRV_WEB_SITE_DIR}/page.css:page.css
   ${QRV_WEB_SITE_DIR}/loader.js:loader.js
   ${PROJECT_SOURCE_DIR}/LICENSE:LICENSE-Brixelfall.txt
@@ -116,9 +117,15 @@ set(QRV_WEB_PAGE_FILES
   ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png:favicon.png)
 include(${PROJECT_SOURCE_DIR}/cmake/QrvWeb.cmake)
 if(BRIXELFALL_BUILD_PROGRAMS)
+  # The game's first picture, its title, shown while the program loads.
+  set(png_tool ${PROJECT_SOURCE_DIR}/tools/web/make-png.mjs ${PROJECT_SOURCE_DIR}/tools/web/pictures.mjs)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/title.png
+    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/make-png.mjs
+            ${PROJECT_SOURCE_DIR}/resources/bitmaps/title.bmp 1 ${PROJECT_BINARY_DIR}/title.png
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/bitmaps/title.bmp ${png_tool} VERBATIM)
   qrv_add_web_program(brixelfall PAGE index TITLE Brixelfall
     DESCRIPTION "Brixelfall, a falling-block puzzle game: play it in the browser, on a phone too, and offline."
-    STORAGE OFFLINE HOME /home/web_user/brixelfall)
+    STORAGE OFFLINE HOME /home/web_user/brixelfall PREVIEW ${PROJECT_BINARY_DIR}/title.png MENU_BAR)
   qrv_add_web_program(qrvdemo PAGE demo TITLE "QRV demo")
   # The web tests' probe of the package's file dialogs, in a folder of its
   # own beside the site, with what its page needs.
@@ -127,7 +134,7 @@ if(BRIXELFALL_BUILD_PROGRAMS)
   target_include_directories(files_probe PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   qrv_add_web_program(files_probe PAGE files TITLE "QRV files" DIR ${BRIXELFALL_WEB_TESTS_DIR})
   set(copied)
-  foreach(n page.js page.css loader.js fonts.data favicon.png)
+  foreach(n page.js preview.js page.css loader.js fonts.data favicon.png)
     add_custom_command(OUTPUT ${BRIXELFALL_WEB_TESTS_DIR}/${n}
       COMMAND ${CMAKE_COMMAND} -E copy ${BRIXELFALL_WEB_DIR}/${n} ${BRIXELFALL_WEB_TESTS_DIR}/${n}
       DEPENDS ${BRIXELFALL_WEB_DIR}/${n} VERBATIM)
@@ -146,17 +153,17 @@ if(BRIXELFALL_BUILD_PROGRAMS)
     list(GET parts 0 factor)
     list(GET parts 1 size)
     add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/icon-${size}.png
-      COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+      COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/make-png.mjs
               ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${factor} ${BRIXELFALL_WEB_DIR}/icon-${size}.png
-      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${png_tool}
       VERBATIM)
     list(APPEND copied ${BRIXELFALL_WEB_DIR}/icon-${size}.png)
   endforeach()
   add_custom_command(OUTPUT ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png
-    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+    COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/make-png.mjs
             ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png 9 ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png
             512 3a6ea5
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${PROJECT_SOURCE_DIR}/tools/web/enlarge-png.mjs
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/brixelfall-32.png ${png_tool}
     VERBATIM)
   list(APPEND copied ${BRIXELFALL_WEB_DIR}/icon-maskable-512.png)
   add_custom_target(web_site_files ALL DEPENDS ${copied})
@@ -165,7 +172,7 @@ if(BRIXELFALL_BUILD_PROGRAMS)
   # version, file sizes and hashes (site.js), the service worker of the
   # game's page keeping what the game needs offline (sw.js), and the
   # compressed forms of its files.
-  set(kept_offline index.html page.js page.css loader.js brixelfall.js brixelfall.wasm fonts.data
+  set(kept_offline index.html page.js preview.js title.png page.css loader.js brixelfall.js brixelfall.wasm fonts.data
       manifest.webmanifest favicon.png icon-192.png icon-512.png icon-maskable-512.png)
   add_custom_target(web_site ALL
     COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/site.mjs ${BRIXELFALL_WEB_DIR}

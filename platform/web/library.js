@@ -349,6 +349,9 @@ mergeInto(LibraryManager.library, {
     var image = new ImageData(bytes, c.width, c.height);
     c.getContext('2d').putImageData(image, 0, 0, x, y, w, h);
     if (PlatWeb.views.length) PlatWeb.drawViews([x, y, w, h]);
+    // The page's stand-in for the program's first picture (preview.js)
+    // looks whether it is there.
+    if (Module['onPresent']) Module['onPresent'](c);
   },
 
   // The page is told whether the program runs now: a page that comes back

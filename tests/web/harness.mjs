@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tools/web/serve.mjs';
+import { readBmp } from '../../tools/web/pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../..');
@@ -24,6 +25,13 @@ export const bitmaps = path.join(sourceDir, 'resources/bitmaps');
 // rows 20..1 at device y 1..400).
 export const Client = { width: 634, height: 448 };
 export const Well = { x: 218, y: 1, width: 200, height: 400 };
+// The parts of the backdrop that play draws over: the well, the next
+// piece's box and the counters' boxes.
+export const PlayHoles = [
+  { x: 218, y: 0, width: 200, height: 402 },
+  { x: 55, y: 20, width: 100, height: 100 },
+  { x: 527, y: 20, width: 80, height: 88 },
+];
 
 function browserPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -144,25 +152,7 @@ export async function grab(tab, client = Client) {
            at(x, y) { return px[y * this.width + x]; } };
 }
 
-// A 24- or 32-bit uncompressed BMP file as pixels 0xRRGGBB, rows top to
-// bottom.
-export function readBmp(file) {
-  const b = fs.readFileSync(file);
-  const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
-  const bits = b.readUInt16LE(28), compression = b.readUInt32LE(30);
-  if ((bits !== 24 && bits !== 32) || compression !== 0)
-    throw new Error(`${file}: ${bits}-bit pictures of compression ${compression} are not read here`);
-  const bytes = bits / 8, h = Math.abs(height), stride = (width * bytes + 3) & ~3;
-  const px = new Uint32Array(width * h);
-  for (let y = 0; y < h; y++) {
-    const row = offset + (height > 0 ? h - 1 - y : y) * stride;
-    for (let x = 0; x < width; x++) {
-      const at = row + x * bytes;
-      px[y * width + x] = b[at + 2] << 16 | b[at + 1] << 8 | b[at];
-    }
-  }
-  return { width, height: h, px, at(x, y) { return px[y * width + x]; } };
-}
+export { readBmp };
 export const picture = (name) => readBmp(path.join(bitmaps, `${name}.bmp`));
 
 // Pixels of `shot` at (x, y) and on that differ from `pic` (or from its

@@ -11,19 +11,12 @@ import { execFileSync } from 'node:child_process';
 import {
   runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
   holdGameClock, playToTheName, chooseGameItem, chooseTouchMenuItem,
-  testsDir, webDir, sourceDir,
+  testsDir, webDir, sourceDir, PlayHoles,
 } from './harness.mjs';
 import { layoutOf, expectRegions } from './layout.mjs';
+import { decodePng } from '../../tools/web/pictures.mjs';
 
 const Home = '/home/web_user/brixelfall';
-
-// The parts of the backdrop that play draws over: the well, the preview box
-// and the counters' boxes.
-const PlayHoles = [
-  { x: 218, y: 0, width: 200, height: 402 },
-  { x: 55, y: 20, width: 100, height: 100 },
-  { x: 527, y: 20, width: 80, height: 88 },
-];
 
 function expect(cond, why) {
   if (!cond) throw new Error(why);
@@ -880,6 +873,98 @@ const cases = {
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await until(tab, 'the title after the progress', titleShown);
     return tab;
+  },
+
+  // The title picture, sent first, shows where the program will show its
+  // client area before any part of the program has come, pixel for pixel on
+  // a desktop page (an empty bar where the menu bar will be), and gives way
+  // to the program's own title at the same place; the program's downloads
+  // start only once it has come. A picture that cannot be had leaves the
+  // page to start the program as before.
+  async preview(env) {
+    const tabs = [];
+    for (const [width, height, ratio, touch] of [[1300, 1000, 1, false], [1000, 1000, 2, false], [390, 844, 3, true],
+                                                  [844, 390, 3, true]]) {
+      const where = `${width} x ${height} @${ratio}${touch ? ' by touch' : ''}`;
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      const tab = await openPage(env, {
+        width, height, ratio, touch, workers: false,
+        prepare: (context) => context.route('**/brixelfall.wasm', async (route) => { await held; await route.continue(); }),
+        // At the moment the picture goes, whether the canvas shows the
+        // title in its place.
+        before: () => {
+          let seen = false;
+          new MutationObserver((list, observer) => {
+            if (document.getElementById('preview')) seen = true;
+            if (!seen || document.getElementById('preview')) return;
+            observer.disconnect();
+            const c = document.getElementById('screen'), k = Math.round(c.width / 634);
+            const d = c.getContext('2d').getImageData(0, c.height - 448 * k, c.width, 448 * k).data;
+            let s = '';
+            for (let y = 0; y < 448; y++) for (let x = 0; x < 634; x++) {
+              const at = (y * k * c.width + x * k) * 4;
+              s += String.fromCharCode(d[at], d[at + 1], d[at + 2]);
+            }
+            window.atPreviewGone = btoa(s);
+          }).observe(document, { childList: true, subtree: true });
+        },
+      });
+      await tab.waitForFunction(() => document.getElementById('preview')?.classList.contains('placed'), null,
+                                { polling: 50, timeout: 120000 });
+      const box = await tab.evaluate(() => {
+        const p = document.getElementById('preview'), r = p.getBoundingClientRect();
+        const bar = parseFloat(getComputedStyle(p).borderTopWidth) || 0;
+        return { x: r.left, y: r.top + bar, width: r.width, height: r.height - bar, bar };
+      });
+      if (!touch) {
+        // The picture at its whole factor, each of its pixels a square.
+        const k = box.width * ratio / Title.width;
+        expect(Number.isInteger(k) && box.bar === 20 * k / ratio, `${where}: the picture shows at ${k} with a bar of ${box.bar}`);
+        const png = decodePng(await tab.screenshot({ clip: box, scale: 'device' }));
+        let wrong = 0;
+        for (let y = 0; y < Title.height; y++)
+          for (let x = 0; x < Title.width; x++) {
+            const at = ((y * k + (k >> 1)) * png.width + x * k + (k >> 1)) * 4;
+            if ((png.rgba[at] << 16 | png.rgba[at + 1] << 8 | png.rgba[at + 2]) !== Title.at(x, y)) wrong++;
+          }
+        expect(wrong === 0, `${where}: ${wrong} pixels of the picture are not the title's`);
+      }
+      release();
+      await until(tab, `${where}: the program's title`, titleShown);
+      const timing = await tab.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource').map(
+        (e) => [e.name.replace(/^.*\//, ''), [e.startTime, e.responseEnd]])));
+      const parts = ['brixelfall.wasm', 'fonts.data', 'brixelfall.js'];
+      expect(timing['title.png'] && parts.every((f) => timing[f] && timing[f][0] >= timing['title.png'][1]),
+             `${where}: the program's downloads did not wait for the picture: ${JSON.stringify(timing)}`);
+      await tab.waitForFunction(() => window.atPreviewGone !== undefined, null, { polling: 50, timeout: 120000 });
+      const gone = Buffer.from(await tab.evaluate(() => window.atPreviewGone), 'base64');
+      let differ = 0;
+      for (let i = 0; i < Title.width * Title.height; i++)
+        if ((gone[i * 3] << 16 | gone[i * 3 + 1] << 8 | gone[i * 3 + 2]) !== Title.px[i]) differ++;
+      expect(differ === 0, `${where}: when the picture went, ${differ} pixels of the canvas were not the title's`);
+      // Where the program shows its client area, under its bar.
+      const client = await tab.evaluate(() => {
+        const c = document.getElementById('screen'), r = c.getBoundingClientRect(), css = r.width / c.width;
+        return { x: r.left, y: r.top + (c.height - 448 * Math.round(c.width / 634)) * css, width: r.width };
+      });
+      if (!touch)
+        expect(Math.abs(client.x - box.x) < 0.5 && Math.abs(client.y - box.y) < 0.5 && Math.abs(client.width - box.width) < 0.5,
+               `${where}: the program shows its client area at ${JSON.stringify(client)}, the picture was at ${JSON.stringify(box)}`);
+      else
+        expect(box.x >= 0 && box.y >= 0 && box.x + box.width <= width + 0.5 && box.y + box.height <= height + 0.5,
+               `${where}: the picture at ${JSON.stringify(box)} is not inside the screen`);
+      tabs.push(tab);
+    }
+    // No picture: the program starts all the same.
+    const tab = await openPage(env, {
+      workers: false, prepare: (context) => context.route('**/title.png', (route) => route.fulfill({ status: 404, body: '' })),
+    });
+    await until(tab, 'the title without the picture', titleShown);
+    expect(await tab.evaluate(() => !document.getElementById('preview')), 'the missing picture stays in the page');
+    tab.errors = tab.errors.filter((e) => !/status of 404/.test(e));
+    tabs.push(tab);
+    return tabs;
   },
 
   // A part of the page that cannot be loaded is named, with a button that

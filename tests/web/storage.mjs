@@ -12,7 +12,7 @@
 import os from 'node:os';
 import path from 'node:path';
 import {
-  runCase, playToTheName, chooseGameItem, until, picture, differences, inkBox, canvasPoint, Well,
+  runCase, playToTheName, chooseGameItem, until, picture, differences, inkBox, canvasPoint, Well, PlayHoles,
 } from './harness.mjs';
 
 const Home = '/home/web_user/brixelfall';
@@ -175,13 +175,7 @@ async function chooseRestart(tab) {
 }
 
 const highScores = picture('hiscores');
-// The backdrop around the parts that play draws over (the well, the preview
-// and the counters): the game is playing.
-const PlayHoles = [
-  { x: 218, y: 0, width: 200, height: 402 },
-  { x: 55, y: 20, width: 100, height: 100 },
-  { x: 527, y: 20, width: 80, height: 88 },
-];
+// The backdrop around the parts that play draws over: the game is playing.
 const playing = (s) => differences(s, picture('backdrop'), 0, 0, PlayHoles) === 0;
 const tableShown = (s) => differences(s, highScores, 228, 12) === 0;
 

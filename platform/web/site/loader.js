@@ -260,16 +260,40 @@
     });
   };
 
-  // A page the service worker already serves asks the site for a newer
-  // version first; when there is one, it waits until the worker has it and
-  // loads the page again from it. Offline, or when the site does not answer
-  // soon, the version kept is loaded.
-  if (!worker || !worker.controller) { start(); return; }
+  // The program's downloads wait for the page's first picture (preview.js),
+  // which then has the link to itself.
+  var previewed = Module.previewed || Promise.resolve();
+  var begin = function() { progress(); previewed.then(start); };
+
+  // The version of the site that the site's worker script now holds
+  // (sw.js begins with its description), or null when the site does not
+  // answer. Asked past every cache: one round trip, a few kilobytes.
+  function deployedVersion() {
+    return fetch('sw.js', { cache: 'no-cache' }).then(function(response) {
+      if (!response.ok) return null;
+      return response.text().then(function(text) {
+        var m = /^self\.Site = \{"version":"([0-9a-f]+)"/.exec(text);
+        return m ? m[1] : null;
+      });
+    }).catch(function() { return null; });
+  }
+
+  // A page the service worker already serves asks the site which version
+  // it holds; when that is another, it waits until the worker has the new
+  // one and loads the page again from it. The same version (the usual case,
+  // and the first reload after a first visit), offline, or no answer soon:
+  // the version kept is loaded at once. (The browser's own update check,
+  // registration.update(), can take seconds in a browser just started
+  // even when nothing changed.)
+  if (!worker || !worker.controller) { begin(); return; }
   say('Loading\u2026');
-  worker.getRegistration().then(function(reg) {
-    if (!reg) return false;
-    var soon = new Promise(function(resolve) { setTimeout(function() { resolve(null); }, 5000); });
-    return Promise.race([reg.update().then(function() { return reg; }), soon]).then(function(r) {
+  var soon = function(ms) { return new Promise(function(resolve) { setTimeout(function() { resolve(null); }, ms); }); };
+  Promise.race([deployedVersion(), soon(5000)]).then(function(version) {
+    if (!version || version === site.version) return false;
+    return worker.getRegistration().then(function(reg) {
+      if (!reg) return false;
+      return Promise.race([reg.update().then(function() { return reg; }), soon(5000)]);
+    }).then(function(r) {
       var next = r && (r.installing || r.waiting);
       if (!next) return false;
       say('Loading a new version\u2026');
@@ -283,6 +307,6 @@
     });
   }).catch(function() { return false; }).then(function(changed) {
     if (changed) location.reload();
-    else start();
+    else begin();
   });
 })();
