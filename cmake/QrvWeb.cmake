@@ -25,9 +25,9 @@
 # PREVIEW: a PNG of the program's first picture of its main window's client
 # area, copied beside the page and shown in the window's place while the
 # program loads (the program's downloads wait for it, so that it comes
-# first on a slow link), until the program puts its own picture on the
-# canvas. MENU_BAR: the window has a menu bar, which the picture leaves room
-# for above it where the page draws one.
+# first on a slow link), until the canvas shows the program's own picture
+# (preview.js). MENU_BAR: the window has a menu bar, which the picture
+# leaves room for above it where the page draws one.
 # RESOURCES: files built into the program, each host-path@target-path (a
 # target path outside /home, which under node is the host's). The stroke font
 # is built into every program, in the folder /qrv where SelectFont(-1) finds
