@@ -6,7 +6,8 @@
 //
 // The browser is the one installed (CHROMIUM names another; playwright's own
 // downloads are never used). Every page keeps a list of the console's errors
-// and the page's uncaught exceptions.
+// and the page's uncaught exceptions, each with its kind ("page:
+// SyntaxError: ..."), as the page's own words about a failure name one.
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -107,7 +108,7 @@ export async function openPage(env, { width = 1300, height = 1000, page = '', ra
   if (before) await tab.addInitScript(before);
   tab.errors = [];
   tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
-  tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
+  tab.on('pageerror', (e) => tab.errors.push(`page: ${e.name}: ${e.message}`));
   await tab.goto(env.url + page);
   return tab;
 }

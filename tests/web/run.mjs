@@ -70,8 +70,27 @@ const statusOf = (tab) => tab.evaluate(() => {
   return { text: s.textContent, reload: !!s.querySelector('button') };
 });
 
-// The browser's report of a program's code cut short.
-const CutShort = /Unexpected end of input|SyntaxError/;
+// The reason the page gives for a program's code that could not be started
+// ("... could not be started (SyntaxError: ...)."), in its status or its
+// warning, or null.
+const startFailure = (text) => (/could not be started \((.*)\)\./.exec(text) || [])[1] || null;
+
+// Code cut short is a syntax error, which the browser reports as the page's
+// uncaught exception; what the error says depends on where the cut falls (so
+// on the build). Waits until the report of each error the page named as the
+// reason its code could not start (`reasons`) has come, and takes those
+// reports, and only those, off the page's list of errors.
+async function takeReportedCut(tab, reasons) {
+  for (const why of reasons.filter((r) => /^\w*Error: /.test(r))) {
+    const report = `page: ${why}`;
+    const end = Date.now() + 120000;
+    while (!tab.errors.includes(report)) {
+      expect(Date.now() < end, `the page said "${why}", which the browser never reported; it reported: ${tab.errors.join('; ')}`);
+      await tab.waitForTimeout(50);
+    }
+    tab.errors.splice(tab.errors.indexOf(report), 1);
+  }
+}
 
 // A route's answer: the first half of the site's file `name`, whole as far
 // as the browser can tell.
@@ -91,7 +110,9 @@ async function untilFailureSaid(tab, name, failed, how = 'cut in half') {
   }, [name, failed], { polling: 100, timeout: 120000 }).catch(async () => {
     throw new Error(`${name} ${how}: the page says "${(await statusOf(tab)).text}"`);
   });
-  console.log(`${name} ${how}: the page says "${await said.jsonValue()}"`);
+  const text = await said.jsonValue();
+  console.log(`${name} ${how}: the page says "${text}"`);
+  return text;
 }
 
 // Waits for the title; fails at once when the page says that a part failed
@@ -794,6 +815,9 @@ const cases = {
     const spoiled = await keptSizes();
     const sizes = await tab.evaluate((files) => files.map((f) => Site.sizes[f]), files);
     expect(files.every((f, i) => spoiled[f] === sizes[i] >> 1), `the cache was not spoiled: ${JSON.stringify(spoiled)}`);
+    // The page's warnings of the spoiled code it fetches again.
+    const reasons = [];
+    tab.on('console', (m) => { const why = m.type() === 'warning' && startFailure(m.text()); if (why) reasons.push(why); });
     await tab.reload();
     await titleOrFailure(tab, 'the title from the spoiled cache');
     await firstO(tab);
@@ -804,8 +828,7 @@ const cases = {
       expect(Date.now() < end, `the cache keeps ${JSON.stringify(kept)} of ${JSON.stringify(sizes)}`);
       await tab.waitForTimeout(100);
     }
-    // The spoiled program's code is a syntax error the browser reports.
-    tab.errors = tab.errors.filter((e) => !CutShort.test(e));
+    await takeReportedCut(tab, reasons);
     return tab;
   },
 
@@ -816,12 +839,11 @@ const cases = {
     const tabs = [];
     for (const file of ['brixelfall.js', 'brixelfall.wasm', 'fonts.data']) {
       const tab = await openPage(env, { workers: false, prepare: (context) => context.route(`**/${file}`, halfOf(env, file)) });
-      await untilFailureSaid(tab, file, 'could not be');
+      const said = await untilFailureSaid(tab, file, 'could not be');
+      await takeReportedCut(tab, [startFailure(said)].filter(Boolean));
       await tab.context().unroute(`**/${file}`);
       await tab.click('#status button');
       await titleOrFailure(tab, `the title after the reload for ${file}`);
-      // The code cut short is a syntax error the browser reports.
-      tab.errors = tab.errors.filter((e) => !(file.endsWith('.js') && CutShort.test(e)));
       tabs.push(tab);
     }
     return tabs;
