@@ -6,7 +6,8 @@
 //
 // The browser is the one installed (CHROMIUM names another; playwright's own
 // downloads are never used). Every page keeps a list of the console's errors
-// and the page's uncaught exceptions.
+// and the page's uncaught exceptions, each with its kind ("page:
+// SyntaxError: ..."), as the page's own words about a failure name one.
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -107,16 +108,20 @@ export async function openPage(env, { width = 1300, height = 1000, page = '', ra
   if (before) await tab.addInitScript(before);
   tab.errors = [];
   tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
-  tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
+  tab.on('pageerror', (e) => tab.errors.push(`page: ${e.name}: ${e.message}`));
   await tab.goto(env.url + page);
   return tab;
 }
 
 // The client area as shown: pixels 0xRRGGBB in the program's own pixels,
 // with the canvas's factor and the menu bar's height. `crisp` is false when
-// some program pixel is not one solid square on the canvas.
-export async function grab(tab, client = Client) {
-  const r = await tab.evaluate(({ cw, ch }) => {
+// some program pixel is not one solid square on the canvas. With `part` (a
+// rectangle of the client area) only that part is read, which costs the
+// page and the test a fraction of the whole on a large canvas; `at` gives
+// the pixels outside it as undefined.
+export async function grab(tab, client = Client, part = null) {
+  const p = part || { x: 0, y: 0, width: client.width, height: client.height };
+  const r = await tab.evaluate(({ cw, ch, p }) => {
     // The time the page spends here is the test's own (see harnessTime).
     const t0 = performance.now();
     const done = (v) => { (window.harnessTime ||= []).push([t0, performance.now()]); return v; };
@@ -125,17 +130,18 @@ export async function grab(tab, client = Client) {
     if (!k || c.width !== cw * k) return done(null);
     const bar = c.height / k - ch;
     if (bar < 0 || !Number.isInteger(bar)) return done(null);
-    const d = c.getContext('2d').getImageData(0, bar * k, cw * k, ch * k).data;
-    const out = new Uint8Array(cw * ch * 3);
+    const pw = p.width, ph = p.height;
+    const d = c.getContext('2d').getImageData(p.x * k, (bar + p.y) * k, pw * k, ph * k).data;
+    const out = new Uint8Array(pw * ph * 3);
     let crisp = true;
-    for (let y = 0; y < ch; y++) {
-      for (let x = 0; x < cw; x++) {
-        const at = ((y * k) * cw * k + x * k) * 4;
-        out[(y * cw + x) * 3] = d[at];
-        out[(y * cw + x) * 3 + 1] = d[at + 1];
-        out[(y * cw + x) * 3 + 2] = d[at + 2];
+    for (let y = 0; y < ph; y++) {
+      for (let x = 0; x < pw; x++) {
+        const at = ((y * k) * pw * k + x * k) * 4;
+        out[(y * pw + x) * 3] = d[at];
+        out[(y * pw + x) * 3 + 1] = d[at + 1];
+        out[(y * pw + x) * 3 + 2] = d[at + 2];
         if (k > 1 && (x + y) % 7 === 0) {
-          const end = ((y * k + k - 1) * cw * k + x * k + k - 1) * 4;
+          const end = ((y * k + k - 1) * pw * k + x * k + k - 1) * 4;
           if (d[end] !== d[at] || d[end + 1] !== d[at + 1] || d[end + 2] !== d[at + 2]) crisp = false;
         }
       }
@@ -143,13 +149,16 @@ export async function grab(tab, client = Client) {
     let s = '';
     for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode.apply(null, out.subarray(i, i + 0x8000));
     return done({ k, bar, crisp, rgb: btoa(s) });
-  }, { cw: client.width, ch: client.height });
+  }, { cw: client.width, ch: client.height, p });
   if (!r) return null;
   const bytes = Buffer.from(r.rgb, 'base64');
-  const px = new Uint32Array(client.width * client.height);
+  const px = new Uint32Array(p.width * p.height);
   for (let i = 0; i < px.length; i++) px[i] = bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
   return { width: client.width, height: client.height, px, scale: r.k, bar: r.bar, crisp: r.crisp,
-           at(x, y) { return px[y * this.width + x]; } };
+           at(x, y) {
+             const i = x - p.x, j = y - p.y;
+             return i >= 0 && i < p.width && j >= 0 && j < p.height ? px[j * p.width + i] : undefined;
+           } };
 }
 
 export { readBmp };

@@ -2,9 +2,10 @@
 // emulation, phones and a tablet upright and on their side): the layout of
 // the game's regions and its goals, a turn of the phone and back (with the
 // menu, a box or the name entry open), a whole game by touch through the
-// page's menu, the name entry, a held drop, and the pause of a page that
-// comes back from hidden. Played with taps, checked through the canvas,
-// the page's controls and the program's event log.
+// page's menu, the name entry, a held drop, the pause of a page that comes
+// back from hidden, and the sound started by a finger's lifting. Played
+// with taps, checked through the canvas, the page's controls and the
+// program's event log.
 //
 // Usage: node phone.mjs NAME   (ctest runs each NAME as a test labelled web)
 // Exit status 0 when the case holds, 1 with the reason otherwise; a case
@@ -459,6 +460,34 @@ const cases = {
     await tapOn(tab, '#plat-sheet-close');
     const after = await until(tab, 'the O after the menu', (s) => oInWell(s));
     await until(tab, 'the O falling after the menu', (s) => { const q = oInWell(s); return q && q.y > after.y && !pausedShown(s); });
+    return tab;
+  },
+
+  // Phones let a page start its sound only in some touch events, some of
+  // them only as the finger lifts: a tap whose touch the page takes for
+  // nothing (on the page around the picture and the controls) starts the
+  // page's sound as the finger lifts.
+  async soundOnLift(env) {
+    const tab = await phonePage(env, Phones.tall);
+    await until(tab, 'the first O', (s) => oInWell(s));
+    await untilRegions(tab, 'in play');
+    const spot = await tab.evaluate(() => {
+      for (let y = 2; y < innerHeight; y += 4)
+        for (let x = 2; x < innerWidth; x += 4) {
+          const el = document.elementFromPoint(x, y);
+          if (el === document.body || el === document.documentElement) return { x, y };
+        }
+      return null;
+    });
+    expect(spot, 'no part of the page shows around the picture and the controls');
+    const sound = () => tab.evaluate(() => PlatWeb.audio && PlatWeb.audio.state);
+    expect(!(await sound()), `the sound is ${await sound()} before any touch`);
+    const cdp = await tab.context().newCDPSession(tab);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...spot, id: 1 }] });
+    expect(!(await sound()), `the touch itself made the sound ${await sound()}: the lift is not what starts it`);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.waitForFunction(() => PlatWeb.audio && PlatWeb.audio.state === 'running', null, { polling: 50, timeout: 120000 })
+      .catch(async () => { throw new Error(`after the finger lifted the sound is ${await sound()}`); });
     return tab;
   },
 

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
-  runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well,
+  runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well, Client,
   holdGameClock, playToTheName, chooseGameItem, chooseTouchMenuItem,
   testsDir, webDir, sourceDir, PlayHoles,
 } from './harness.mjs';
@@ -70,8 +70,27 @@ const statusOf = (tab) => tab.evaluate(() => {
   return { text: s.textContent, reload: !!s.querySelector('button') };
 });
 
-// The browser's report of a program's code cut short.
-const CutShort = /Unexpected end of input|SyntaxError/;
+// The reason the page gives for a program's code that could not be started
+// ("... could not be started (SyntaxError: ...)."), in its status or its
+// warning, or null.
+const startFailure = (text) => (/could not be started \((.*)\)\./.exec(text) || [])[1] || null;
+
+// Code cut short is a syntax error, which the browser reports as the page's
+// uncaught exception; what the error says depends on where the cut falls (so
+// on the build). Waits until the report of each error the page named as the
+// reason its code could not start (`reasons`) has come, and takes those
+// reports, and only those, off the page's list of errors.
+async function takeReportedCut(tab, reasons) {
+  for (const why of reasons.filter((r) => /^\w*Error: /.test(r))) {
+    const report = `page: ${why}`;
+    const end = Date.now() + 120000;
+    while (!tab.errors.includes(report)) {
+      expect(Date.now() < end, `the page said "${why}", which the browser never reported; it reported: ${tab.errors.join('; ')}`);
+      await tab.waitForTimeout(50);
+    }
+    tab.errors.splice(tab.errors.indexOf(report), 1);
+  }
+}
 
 // A route's answer: the first half of the site's file `name`, whole as far
 // as the browser can tell.
@@ -91,7 +110,9 @@ async function untilFailureSaid(tab, name, failed, how = 'cut in half') {
   }, [name, failed], { polling: 100, timeout: 120000 }).catch(async () => {
     throw new Error(`${name} ${how}: the page says "${(await statusOf(tab)).text}"`);
   });
-  console.log(`${name} ${how}: the page says "${await said.jsonValue()}"`);
+  const text = await said.jsonValue();
+  console.log(`${name} ${how}: the page says "${text}"`);
+  return text;
 }
 
 // Waits for the title; fails at once when the page says that a part failed
@@ -142,48 +163,85 @@ async function untilStored(tab, text) {
   }
 }
 
+// The upper half of the well, where a new piece comes in.
+const TopOfWell = { x: Well.x, y: Well.y, width: Well.width, height: 200 };
+
 // The piece alone at the top of the well (a box of ink in the well's upper
 // rows), or null.
 function topPiece(s) {
-  return inkBox(s, { x: Well.x, y: Well.y, width: Well.width, height: 200 });
+  return inkBox(s, TopOfWell);
 }
 
-// Whether a piece seen at the top shows a turn there: not an O (whose turn
-// shows nothing; it is 40 x 40 or 41 high), and two columns or more from
-// either wall, since a piece next to a wall may not be allowed to turn.
-function turnable(p) {
-  return Math.abs(p.width - p.height) > 1 && p.x >= 40 && p.x + p.width <= Well.width - 40;
-}
+// The game's time let through between two pictures of untilStepped.
+const Slice = 200;
 
-// Like until, with the game's clock held and moved on by a fixed 200 ms
-// between two pictures: however slowly pictures come on a loaded machine,
-// the game's time moves on no faster than that, so that a state the game
-// passes through in seconds (a piece near the top, a row a second at the
-// start) cannot be missed, and no slower, so that it comes soon enough.
-// Returns with the clock held.
-async function untilStepped(tab, what, check, limitMs = 120000) {
-  const end = Date.now() + limitMs;
+// Like until, for a check of the top of the well (only that is read), with
+// the game's clock held and moved on by a fixed Slice between two pictures:
+// however slowly pictures come on a loaded machine, the game's time moves
+// on no faster than that, so that a state the game passes through in
+// seconds (a piece near the top, a row a second at the start) cannot be
+// missed, and no slower, so that it comes soon enough. The bound is
+// `limitMs` of the game's time, not of the test's: a machine slowed down by
+// load takes longer over the same steps, and a game that stands still fails
+// all the same. Returns with the clock held.
+async function untilStepped(tab, what, check, limitMs = 60000) {
   await holdGameClock(tab, true);
-  for (;;) {
-    const shot = await grab(tab);
+  for (let played = 0; ; played += Slice) {
+    const shot = await grab(tab, Client, TopOfWell);
     const v = shot && check(shot);
     if (v) return v;
-    if (Date.now() > end) throw new Error(`${what}: not yet after ${limitMs / 1000} s`);
-    // Shown for 200 ms of the page's clock, in one task: the program cannot
-    // run in between, so its time moves on by exactly that.
-    await tab.evaluate(() => new Promise((resolve) => {
+    if (played >= limitMs) {
+      throw new Error(`${what}: not yet after ${limitMs / 1000} s of the game's time ` +
+                      `(ink at the top of the well: ${JSON.stringify(shot && topPiece(shot))})`);
+    }
+    // Shown for the slice of the page's clock, in one task: the program
+    // cannot run in between, so its time moves on by exactly that.
+    await tab.evaluate((ms) => new Promise((resolve) => {
       const seen = (hidden) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
         document.dispatchEvent(new Event('visibilitychange'));
       };
       seen(false);
       const from = performance.now();
-      while (performance.now() - from < 200) { /* the slice of time let through */ }
+      while (performance.now() - from < ms) { /* the slice of time let through */ }
       seen(true);
       requestAnimationFrame(() => requestAnimationFrame(resolve));
-    }));
+    }), Slice);
   }
 }
+
+// The next piece that can show a turn where it stands, with the game's
+// clock held (it stays held): an O, whose turn shows nothing (it is 40 x 40
+// or 41 high), is dropped by drop() and the next piece taken; a piece near
+// a wall, which may not be allowed to turn there, is moved by move(dx)
+// (dx: -20 or 20, a column to the left or right) until it stands two
+// columns or more from either wall. Dropping only the Os keeps the well
+// low: pieces dropped where they come in, half of them at a wall, would
+// pile up there to the top of the well, and the game would end.
+async function turnablePiece(tab, drop, move) {
+  const entered = (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; };
+  let piece = await untilStepped(tab, 'a new piece whole at the top', entered);
+  while (Math.abs(piece.width - piece.height) <= 1) {
+    const o = piece;
+    await drop();
+    await until(tab, 'the O dropped', (s) => { const p = topPiece(s); return !p || p.y < o.y; });
+    piece = await untilStepped(tab, 'a new piece whole at the top', entered);
+  }
+  while (piece.x < 40 || piece.x + piece.width > Well.width - 40) {
+    const was = piece, dx = was.x < 40 ? 20 : -20;
+    await move(dx);
+    piece = await until(tab, `the piece moved from x=${was.x} to x=${was.x + dx}`, (s) => {
+      const p = topPiece(s);
+      return p && p.x === was.x + dx && p.width === was.width && p;
+    });
+  }
+  return piece;
+}
+
+// The width a piece seen as `p` shows once turned: as many columns as it
+// has rows (its box may be a pixel higher, a block being drawn one pixel
+// below its cell).
+const turnedWidth = (p) => Math.floor(p.height / 20) * 20;
 
 // The game's clock held with the piece seen near the top (`seen`): the
 // piece where it stands then.
@@ -218,9 +276,9 @@ async function touchScreen(tab) {
 // Played by touch alone, on a phone upright or on its side: each tapped
 // button acts as its key does, pixel for pixel (left and right move the O by
 // one column, drop puts it on the floor, pause shows the banner, turn turns
-// the next piece), a held button repeats, a second finger acts while the
-// first holds its button, and a game over takes a name typed on the phone's
-// keyboard.
+// the next piece that can turn), a held button repeats, a second finger
+// acts while the first holds its button, and a game over takes a name typed
+// on the phone's keyboard.
 async function touchPlay(env, width, height) {
   const tab = await openPage(env, { width, height, ratio: 2.625, touch: true });
   await lowTable(tab);
@@ -245,15 +303,12 @@ async function touchPlay(env, width, height) {
     const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
     return q && q.width === 40 && q.y + q.height >= Well.height - 300 - 1;
   });
-  // The next piece that can turn where it is.
-  let piece;
-  for (;;) {
-    piece = await untilStepped(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
-    if (turnable(piece)) break;
-    await holdGameClock(tab, false);
-    await tab.touchscreen.tap(drop.x, drop.y);
-    await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
-  }
+  // The next piece that can turn where it is, by taps.
+  const [left, right] = [await buttonAt(tab, 'left'), await buttonAt(tab, 'right')];
+  let piece = await turnablePiece(tab, () => tab.touchscreen.tap(drop.x, drop.y), (dx) => {
+    const b = dx < 0 ? left : right;
+    return tab.touchscreen.tap(b.x, b.y);
+  });
   // Turn, tapped while the piece is at the top, where it can turn, with the
   // clock held until the turn shows (a held button's repeats run on it).
   piece = await atTopHeld(tab, piece);
@@ -261,7 +316,7 @@ async function touchPlay(env, width, height) {
   await tab.touchscreen.tap(turn.x, turn.y);
   const turned = await until(tab, 'the piece turned', (s) => {
     const p = topPiece(s);
-    return p && p.width === piece.height - 1 && p;
+    return p && p.width === turnedWidth(piece) && p;
   });
   await holdGameClock(tab, false);
   // A held button repeats (towards the side with room); a second finger on
@@ -479,7 +534,8 @@ const cases = {
 
   // A controller of the browser's Gamepad API (faked in the page, of the
   // standard mapping) plays through the game's controller map: the D-pad
-  // and the stick move the O a column, B drops it, A turns the next piece.
+  // and the stick move the O a column, B drops it, A turns the next piece
+  // that can turn.
   async gamepad(env) {
     const tab = await openPage(env, {
       before: () => {
@@ -518,18 +574,11 @@ const cases = {
       const q = inkBox(s, { x: Well.x, y: 300, width: Well.width, height: Well.height - 299 });
       return q && q.width === 40;
     });
-    // Pieces dropped until one can turn where it is.
-    let piece;
-    for (;;) {
-      piece = await untilStepped(tab, 'a new piece whole at the top', (s) => { const p = topPiece(s); return p && p.y >= 41 && p.y < 100 && p; });
-      if (turnable(piece)) break;
-      await holdGameClock(tab, false);
-      await pulse(1);
-      await until(tab, 'the piece gone from the top', (s) => { const p = topPiece(s); return !p || p.y >= 60; });
-    }
+    // The next piece that can turn where it is, by the D-pad.
+    let piece = await turnablePiece(tab, () => pulse(1), (dx) => pulse(dx < 0 ? 14 : 15));
     piece = await atTopHeld(tab, piece);
     await pad(0, true);
-    await until(tab, 'the piece turned by A', (s) => { const p = topPiece(s); return p && p.width === piece.height - 1; });
+    await until(tab, 'the piece turned by A', (s) => { const p = topPiece(s); return p && p.width === turnedWidth(piece); });
     await pad(0, false);
     await holdGameClock(tab, false);
     return tab;
@@ -794,6 +843,9 @@ const cases = {
     const spoiled = await keptSizes();
     const sizes = await tab.evaluate((files) => files.map((f) => Site.sizes[f]), files);
     expect(files.every((f, i) => spoiled[f] === sizes[i] >> 1), `the cache was not spoiled: ${JSON.stringify(spoiled)}`);
+    // The page's warnings of the spoiled code it fetches again.
+    const reasons = [];
+    tab.on('console', (m) => { const why = m.type() === 'warning' && startFailure(m.text()); if (why) reasons.push(why); });
     await tab.reload();
     await titleOrFailure(tab, 'the title from the spoiled cache');
     await firstO(tab);
@@ -804,8 +856,7 @@ const cases = {
       expect(Date.now() < end, `the cache keeps ${JSON.stringify(kept)} of ${JSON.stringify(sizes)}`);
       await tab.waitForTimeout(100);
     }
-    // The spoiled program's code is a syntax error the browser reports.
-    tab.errors = tab.errors.filter((e) => !CutShort.test(e));
+    await takeReportedCut(tab, reasons);
     return tab;
   },
 
@@ -816,12 +867,11 @@ const cases = {
     const tabs = [];
     for (const file of ['brixelfall.js', 'brixelfall.wasm', 'fonts.data']) {
       const tab = await openPage(env, { workers: false, prepare: (context) => context.route(`**/${file}`, halfOf(env, file)) });
-      await untilFailureSaid(tab, file, 'could not be');
+      const said = await untilFailureSaid(tab, file, 'could not be');
+      await takeReportedCut(tab, [startFailure(said)].filter(Boolean));
       await tab.context().unroute(`**/${file}`);
       await tab.click('#status button');
       await titleOrFailure(tab, `the title after the reload for ${file}`);
-      // The code cut short is a syntax error the browser reports.
-      tab.errors = tab.errors.filter((e) => !(file.endsWith('.js') && CutShort.test(e)));
       tabs.push(tab);
     }
     return tabs;

@@ -59,7 +59,7 @@ async function profile(env, { init, width = 1300, height = 1000, ratio = 1, touc
     const tab = await context.newPage();
     tab.errors = [];
     tab.on('console', (m) => { if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`); });
-    tab.on('pageerror', (e) => tab.errors.push(`page: ${e.message}`));
+    tab.on('pageerror', (e) => tab.errors.push(`page: ${e.name}: ${e.message}`));
     context.tabs.push(tab);
     if (before) await before(tab);
     await tab.goto(env.url);
