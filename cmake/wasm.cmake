@@ -83,9 +83,12 @@ endforeach()
 set(fonts_js ${PROJECT_BINARY_DIR}/fonts.js)
 add_custom_command(
   OUTPUT ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts_js}
+  # Run beside the package, named without a folder, so that the loader it
+  # writes (linked into every program) holds no path of the build machine.
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=$ENV{NODE_PATH}
-          python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${BRIXELFALL_WEB_DIR}/fonts.data
+          python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py fonts.data
           --preload ${font_packing} --js-output=${fonts_js}
+  WORKING_DIRECTORY ${BRIXELFALL_WEB_DIR}
   DEPENDS ${font_paths} ${PROJECT_SOURCE_DIR}/platform/raster/font_table.cpp
   COMMENT "Packing the first faces" VERBATIM)
 add_custom_target(web_fonts ALL DEPENDS ${BRIXELFALL_WEB_DIR}/fonts.data ${fonts_js} ${later_faces})
