@@ -109,24 +109,10 @@ void Axis(int pad, int& state, int v, PadButton minus, PadButton plus, std::int6
 bool ParseControllerMap(const char* text, std::size_t size, ControllerMap& out, std::string* error) {
     ControllerMap map;
     int lineOf[PadButtonCount] = {};
-    auto fail = [&](int line, const std::string& why) {
-        if (error) *error = (line ? "line " + std::to_string(line) + ": " : std::string()) + why;
-        return false;
-    };
-    if (size > MaxMapBytes) return fail(0, "longer than " + std::to_string(MaxMapBytes) + " bytes");
-    std::size_t i = 0;
-    int number = 0;
-    while (text && i < size) {
-        std::size_t end = i;
-        while (end < size && text[end] != '\n') ++end;
-        std::string_view line(text + i, end - i);
-        i = end + 1;
-        ++number;
-        if (line.find('\0') != std::string_view::npos) return fail(number, "a NUL byte");
-        std::string_view words[2];
-        const int count = core::SplitWords(line, words, 2);
+    auto fail = [&](int line, const std::string& why) { return core::ResourceFault(error, line, why); };
+    std::string_view words[2];
+    const bool read = core::ReadResourceLines(text, size, MaxMapBytes, words, 2, error, [&](int number, int count) {
         if (count < 0) return fail(number, "expected BUTTON KEY, and nothing after the key");
-        if (count == 0) continue;
         if (count == 1) return fail(number, "button '" + std::string(words[0]) + "' without its key");
         PadButton b;
         if (!PadButtonByName(words[0], b)) return fail(number, "unknown button '" + std::string(words[0]) + "'");
@@ -137,7 +123,9 @@ bool ParseControllerMap(const char* text, std::size_t size, ControllerMap& out, 
                                     std::to_string(lineOf[int(b)]) + ")");
         lineOf[int(b)] = number;
         map.keys[int(b)] = key;
-    }
+        return true;
+    });
+    if (!read) return false;
     out = map;
     if (error) error->clear();
     return true;

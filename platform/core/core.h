@@ -50,6 +50,34 @@ public:
 // up to `most` into `out`; their count, or -1 when the line has more.
 int SplitWords(std::string_view line, std::string_view* out, int most);
 
+// A fault of a small text resource into *error (when given): "line N: why",
+// or `why` alone for line 0 (the whole text). Returns false.
+bool ResourceFault(std::string* error, int line, const std::string& why);
+
+// Reads a small text resource of `size` bytes (at most `limit`) line by
+// line: each line with words is split into `words` (room for `most`) and
+// given to take(line number from 1, count), count -1 when the line has more
+// than `most`; reading stops at the first that returns false. A text over
+// the limit or a line with a NUL byte is a fault of its own (ResourceFault).
+// Returns whether every line was taken.
+template <class Take>
+bool ReadResourceLines(const char* text, std::size_t size, std::size_t limit, std::string_view* words, int most,
+                       std::string* error, Take take) {
+    if (size > limit) return ResourceFault(error, 0, "longer than " + std::to_string(limit) + " bytes");
+    int number = 0;
+    for (std::size_t i = 0; text && i < size;) {
+        std::size_t end = i;
+        while (end < size && text[end] != '\n') ++end;
+        const std::string_view line(text + i, end - i);
+        i = end + 1;
+        ++number;
+        if (line.find('\0') != std::string_view::npos) return ResourceFault(error, number, "a NUL byte");
+        const int count = SplitWords(line, words, most);
+        if (count != 0 && !take(number, count)) return false;
+    }
+    return true;
+}
+
 // The caret belongs to a window that goes away.
 void WindowGone(Window* w);
 

@@ -1,6 +1,7 @@
 // resource_words.cpp - the words of one line of a small text resource (the
 // controller map, the screen layout): a '#' starts a comment, blanks are
-// spaces, tabs and carriage returns.
+// spaces, tabs and carriage returns; and how a fault of one is said
+// (core.h's ReadResourceLines reads the lines).
 //
 // Depends on: nothing but the standard library. Does not: know any
 // resource's words.
@@ -23,6 +24,11 @@ int SplitWords(std::string_view line, std::string_view* out, int most) {
         }
     }
     return count;
+}
+
+bool ResourceFault(std::string* error, int line, const std::string& why) {
+    if (error) *error = (line ? "line " + std::to_string(line) + ": " : std::string()) + why;
+    return false;
 }
 
 }  // namespace plat::core

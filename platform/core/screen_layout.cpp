@@ -46,24 +46,10 @@ bool ParseScreenLayout(const char* text, std::size_t size, ScreenLayout& out, st
     ScreenLayout layout;
     bool haveMain = false;
     int mainLine = 0, whileLine = 0, pauseLine = 0;
-    auto fail = [&](int line, const std::string& why) {
-        if (error) *error = (line ? "line " + std::to_string(line) + ": " : std::string()) + why;
-        return false;
-    };
-    if (size > MaxLayoutBytes) return fail(0, "longer than " + std::to_string(MaxLayoutBytes) + " bytes");
-    std::size_t i = 0;
-    int number = 0;
-    while (text && i < size) {
-        std::size_t end = i;
-        while (end < size && text[end] != '\n') ++end;
-        std::string_view line(text + i, end - i);
-        i = end + 1;
-        ++number;
-        if (line.find('\0') != std::string_view::npos) return fail(number, "a NUL byte");
-        std::string_view w[MaxWords];
-        const int count = core::SplitWords(line, w, MaxWords);
+    auto fail = [&](int line, const std::string& why) { return core::ResourceFault(error, line, why); };
+    std::string_view w[MaxWords];
+    const bool read = core::ReadResourceLines(text, size, MaxLayoutBytes, w, MaxWords, error, [&](int number, int count) {
         if (count < 0) return fail(number, "too many words");
-        if (count == 0) continue;
         const std::string_view word = w[0];
         auto words = [&](int n, const char* form) {
             if (count == n + 1) return true;
@@ -116,7 +102,9 @@ bool ParseScreenLayout(const char* text, std::size_t size, ScreenLayout& out, st
         } else {
             return fail(number, "unknown statement '" + std::string(word) + "'");
         }
-    }
+        return true;
+    });
+    if (!read) return false;
     if (!haveMain) return fail(0, "no main region");
     layout.present = true;
     out = layout;
