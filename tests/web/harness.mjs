@@ -164,6 +164,36 @@ export async function grab(tab, client = Client, part = null) {
 export { readBmp };
 export const picture = (name) => readBmp(path.join(bitmaps, `${name}.bmp`));
 
+// The game's working folder in the page, which holds its high-score file.
+export const GameHome = '/home/web_user/brixelfall';
+
+// A file of the page's file system as text ('' when there is none).
+export const readPageFile = (tab, file) => tab.evaluate((f) => {
+  try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; }
+}, file);
+
+// A high-score table every score beats, in the page's storage, and the page
+// loaded again to read it.
+export async function lowTable(tab) {
+  await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
+  const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
+  await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
+    FS.writeFile(file, text);
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }), [`${GameHome}/vorpel.dat`, low]);
+  await tab.reload();
+}
+
+// Waits until the high-score file of the page's storage holds `text`.
+export async function untilStored(tab, text) {
+  const stored = () => readPageFile(tab, `${GameHome}/vorpel.dat`);
+  const deadline = Date.now() + 120000;
+  while (!(await stored()).includes(text)) {
+    if (Date.now() >= deadline) throw new Error(`${text} never reached the high-score file: ${await stored()}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // Pixels of `shot` at (x, y) and on that differ from `pic` (or from its
 // rectangle `from`), skipping the rectangles `holes` ({x, y, width, height},
 // in shot coordinates).

@@ -16,11 +16,11 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   runCase, openPage, until, grab, picture, differences, oInWell, inkBox, canvasPoint, Well, playToTheName,
-  chooseTouchMenuItem, sourceDir,
+  chooseTouchMenuItem, sourceDir, GameHome, readPageFile, lowTable, untilStored,
 } from './harness.mjs';
 import { layoutOf, expectRegions, expectNoZoom } from './layout.mjs';
 
-const Home = '/home/web_user/brixelfall';
+const Home = GameHome;
 const Log = '/tmp/events.log';
 
 // The touch contexts: phones upright and on its side, and a tablet.
@@ -63,27 +63,7 @@ const pausedShown = (s) => differences(s, paused, 229, 162) === 0;
 const cont = picture('continue');
 const clickScreen = (s) => differences(s, cont, 228, 347) === 0;
 
-const readFs = (tab, file) => tab.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } }, file);
-const soundLines = async (tab, id) => (await readFs(tab, Log)).split('\n').filter((l) => l.endsWith(` sound ${id}`)).length;
-
-// A high-score table every score beats, and the page loaded again to read it.
-async function lowTable(tab) {
-  await until(tab, 'the title', titleShown);
-  const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
-  await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
-    FS.writeFile(file, text);
-    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-  }), [`${Home}/vorpel.dat`, low]);
-  await tab.reload();
-}
-
-async function untilStored(tab, text) {
-  const deadline = Date.now() + 120000;
-  while (!(await readFs(tab, `${Home}/vorpel.dat`)).includes(text)) {
-    expect(Date.now() < deadline, `${text} never reached the high-score file`);
-    await tab.waitForTimeout(50);
-  }
-}
+const soundLines = async (tab, id) => (await readPageFile(tab, Log)).split('\n').filter((l) => l.endsWith(` sound ${id}`)).length;
 
 // The middle of an on-screen button, in CSS pixels, with its size.
 async function buttonAt(tab, name) {
@@ -504,7 +484,7 @@ const cases = {
     await tab.waitForSelector('.plat-box-cover');
     const text = await tab.evaluate(() => document.querySelector('.plat-box-text').textContent);
     expect(text === 'The high scores could not be saved in vorpel.dat: No space left on device', `the box says "${text}"`);
-    const logged = (await readFs(tab, Log)).split('\n').find((l) => l.includes(' msgbox '));
+    const logged = (await readPageFile(tab, Log)).split('\n').find((l) => l.includes(' msgbox '));
     expect(logged && logged.includes(JSON.stringify(text)), `the log has ${logged}`);
     await untilPlaying(tab, false);
     expect(!(await hideAndShow(tab)), 'the page paused the game under its box');

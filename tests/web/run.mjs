@@ -11,12 +11,12 @@ import { execFileSync } from 'node:child_process';
 import {
   runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well, Client,
   holdGameClock, playToTheName, chooseGameItem, chooseTouchMenuItem,
-  testsDir, webDir, sourceDir, PlayHoles,
+  testsDir, webDir, sourceDir, PlayHoles, GameHome, lowTable, untilStored,
 } from './harness.mjs';
 import { layoutOf, expectRegions } from './layout.mjs';
 import { decodePng } from '../../tools/web/pictures.mjs';
 
-const Home = '/home/web_user/brixelfall';
+const Home = GameHome;
 
 function expect(cond, why) {
   if (!cond) throw new Error(why);
@@ -138,30 +138,6 @@ async function titleOrFailure(tab, what, limitMs = 120000) {
 // A new version's page colour, for page.css.
 const NewColourValue = 'rgb(32, 74, 135)';
 const NewColour = `html, body { background: ${NewColourValue}; }\n`;
-
-// A high-score table every score beats, in the page's storage, and the page
-// loaded again to read it.
-async function lowTable(tab) {
-  await until(tab, 'the title', (s) => differences(s, picture('title')) === 0);
-  const low = Array.from({ length: 10 }, (_, i) => `?+Low${i}+0+`).join('') + ' '.repeat(64);
-  await tab.evaluate(([file, text]) => new Promise((resolve, reject) => {
-    FS.writeFile(file, text);
-    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-  }), [`${Home}/vorpel.dat`, low]);
-  await tab.reload();
-}
-
-
-// Waits until the high-score file of the page's storage holds `text`.
-async function untilStored(tab, text) {
-  const stored = () => tab.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } },
-                                    `${Home}/vorpel.dat`);
-  const deadline = Date.now() + 120000;
-  while (!(await stored()).includes(text)) {
-    expect(Date.now() < deadline, `${text} never reached the high-score file: ${await stored()}`);
-    await tab.waitForTimeout(50);
-  }
-}
 
 // The upper half of the well, where a new piece comes in.
 const TopOfWell = { x: Well.x, y: Well.y, width: Well.width, height: 200 };

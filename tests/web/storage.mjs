@@ -13,9 +13,10 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   runCase, playToTheName, chooseGameItem, until, picture, differences, inkBox, canvasPoint, Well, PlayHoles,
+  GameHome, readPageFile,
 } from './harness.mjs';
 
-const Home = '/home/web_user/brixelfall';
+const Home = GameHome;
 const Table = `${Home}/vorpel.dat`;
 const Log = '/tmp/events.log';
 // A table every score beats.
@@ -68,10 +69,7 @@ async function profile(env, { init, width = 1300, height = 1000, ratio = 1, touc
   return context;
 }
 
-const readFs = (tab, file) => tab.evaluate((f) => {
-  try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; }
-}, file);
-const events = (tab) => readFs(tab, Log);
+const events = (tab) => readPageFile(tab, Log);
 
 // The table as the page's storage holds it ('' when it holds none).
 const stored = (tab) => tab.evaluate(([home, file]) => new Promise((resolve, reject) => {
@@ -196,7 +194,7 @@ const cases = {
     const c = await context.tab();
     await c.bringToFront();
     await until(c, 'the title in the third tab', (s) => differences(s, picture('title')) === 0);
-    const table = await readFs(c, Table);
+    const table = await readPageFile(c, Table);
     expect(table.includes('+Ada+') && table.includes('+Bob+'), `the third tab finds: ${table}`);
     return context;
   },
@@ -213,8 +211,8 @@ const cases = {
     await enterName(a, 'Ada');
     await chooseRestart(b);
     // B's restart has written the table once it holds A's entry.
-    await eventually("tab B's table with Ada", async () => (await readFs(b, Table)).includes('+Ada+'));
-    await eventually("the restart's write done", async () => (await stored(b)) === await readFs(b, Table));
+    await eventually("tab B's table with Ada", async () => (await readPageFile(b, Table)).includes('+Ada+'));
+    await eventually("the restart's write done", async () => (await stored(b)) === await readPageFile(b, Table));
     expect((await stored(a)).includes('+Ada+'), `the storage holds: ${await stored(a)}`);
     return context;
   },
@@ -375,7 +373,7 @@ const cases = {
       const notes = await shownNotes(tab);
       if (kept) {
         expect(!notes.length, `${kind}: the page says ${JSON.stringify(notes)}`);
-        expect((await readFs(tab, Table)).includes('+Low0+'), `${kind}: the table is ${await readFs(tab, Table)}`);
+        expect((await readPageFile(tab, Table)).includes('+Low0+'), `${kind}: the table is ${await readPageFile(tab, Table)}`);
       } else {
         expect(notes.length === 1 && notes[0].includes('could not be read'), `${kind}: the page says ${JSON.stringify(notes)}`);
         await eventually(`${kind}: a new table stored`, async () => (await storedRecord(tab)).includes('+Empty+1000+'));
@@ -387,7 +385,7 @@ const cases = {
       await until(again, `play on the next visit (${kind})`, playing);
       const later = await shownNotes(again);
       expect(!later.length, `${kind}: on the next visit the page says ${JSON.stringify(later)}`);
-      const table = await readFs(again, Table);
+      const table = await readPageFile(again, Table);
       expect(table.includes(kept ? '+Low0+' : '+Empty+1000+'), `${kind}: on the next visit the table is ${table}`);
     }
     // Spoiled while a tab plays: the tab's next write (a new game) finds it

@@ -35,6 +35,22 @@ process.stdout.write(JSON.stringify(Module.home));
 
 set(failures)
 set(n 0)
+# run_case("GIVEN|WANTED"): the case GIVEN configured in a process of its
+# own into the page ${n}.html (n counted on); sets given, wanted, status, out
+# and err.
+function(run_case pair)
+  string(FIND "${pair}" "|" bar)
+  string(SUBSTRING "${pair}" 0 ${bar} given)
+  math(EXPR from "${bar} + 1")
+  string(SUBSTRING "${pair}" ${from} -1 wanted)
+  math(EXPR n "${n} + 1")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} "-DCASE=${given}" -DOUT=${work}/${n}.html
+                          -P ${CMAKE_CURRENT_LIST_FILE}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  foreach(name n given wanted status out err)
+    set(${name} "${${name}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
 # folder given | folder the page uses
 foreach(pair
     "/home/web_user/counter/|/home/web_user/counter"
@@ -47,14 +63,7 @@ foreach(pair
     "/home/web_user/</script><script>alert(1)//|/home/web_user/</script><script>alert(1)"
     "/home/web_user/semi;colon [x]|/home/web_user/semi;colon [x]"
     "/home/web_user/blåbær|/home/web_user/blåbær")
-  string(FIND "${pair}" "|" bar)
-  string(SUBSTRING "${pair}" 0 ${bar} given)
-  math(EXPR from "${bar} + 1")
-  string(SUBSTRING "${pair}" ${from} -1 wanted)
-  math(EXPR n "${n} + 1")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} "-DCASE=${given}" -DOUT=${work}/${n}.html
-                          -P ${CMAKE_CURRENT_LIST_FILE}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  run_case("${pair}")
   if(NOT status EQUAL 0)
     list(APPEND failures "'${given}' was refused: ${err}")
     continue()
@@ -76,14 +85,7 @@ foreach(pair
     "/home/..|is the root folder"
     "/../etc|leaves the root folder"
     "/home/../../x|leaves the root folder")
-  string(FIND "${pair}" "|" bar)
-  string(SUBSTRING "${pair}" 0 ${bar} given)
-  math(EXPR from "${bar} + 1")
-  string(SUBSTRING "${pair}" ${from} -1 wanted)
-  math(EXPR n "${n} + 1")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} "-DCASE=${given}" -DOUT=${work}/${n}.html
-                          -P ${CMAKE_CURRENT_LIST_FILE}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  run_case("${pair}")
   string(REPLACE "\n" " " err "${err}")
   string(REGEX REPLACE " +" " " err "${err}")
   if(status EQUAL 0)
