@@ -184,6 +184,19 @@ export async function lowTable(tab) {
   await tab.reload();
 }
 
+// The middle of the page's on-screen button named `name` (a phone's page
+// with touch), in CSS pixels, with its size.
+export async function buttonAt(tab, name) {
+  const r = await tab.evaluate((n) => {
+    const el = document.querySelector(`.plat-touch[data-key="${n}"]`);
+    if (!el || getComputedStyle(el).display === 'none') return null;
+    const b = el.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2, width: b.width, height: b.height };
+  }, name);
+  if (!r) throw new Error(`no ${name} button shows`);
+  return r;
+}
+
 // Waits until the high-score file of the page's storage holds `text`.
 export async function untilStored(tab, text) {
   const stored = () => readPageFile(tab, `${GameHome}/vorpel.dat`);

@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   runCase, openPage, until, grab, picture, differences, oInWell, inkBox, canvasPoint, Well, playToTheName,
-  chooseTouchMenuItem, sourceDir, GameHome, readPageFile, lowTable, untilStored,
+  chooseTouchMenuItem, sourceDir, GameHome, readPageFile, lowTable, untilStored, buttonAt,
 } from './harness.mjs';
 import { layoutOf, expectRegions, expectNoZoom } from './layout.mjs';
 
@@ -65,17 +65,6 @@ const clickScreen = (s) => differences(s, cont, 228, 347) === 0;
 
 const soundLines = async (tab, id) => (await readPageFile(tab, Log)).split('\n').filter((l) => l.endsWith(` sound ${id}`)).length;
 
-// The middle of an on-screen button, in CSS pixels, with its size.
-async function buttonAt(tab, name) {
-  const r = await tab.evaluate((n) => {
-    const el = document.querySelector(`.plat-touch[data-key="${n}"]`);
-    if (!el || getComputedStyle(el).display === 'none') return null;
-    const b = el.getBoundingClientRect();
-    return { x: b.left + b.width / 2, y: b.top + b.height / 2, width: b.width, height: b.height };
-  }, name);
-  expect(r, `no ${name} button shows`);
-  return r;
-}
 const tap = async (tab, name) => { const b = await buttonAt(tab, name); await tab.touchscreen.tap(b.x, b.y); };
 const tapClient = async (tab, x, y) => { const p = await canvasPoint(tab, x, y); await tab.touchscreen.tap(p.x, p.y); };
 // A tap on the middle of the page's element `selector`.

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import {
   runCase, openPage, until, untilFrame, grab, picture, readBmp, differences, oInWell, inkBox, canvasPoint, bitmaps, Well, Client,
   holdGameClock, playToTheName, chooseGameItem, chooseTouchMenuItem,
-  testsDir, webDir, sourceDir, PlayHoles, GameHome, lowTable, untilStored,
+  testsDir, webDir, sourceDir, PlayHoles, GameHome, lowTable, untilStored, buttonAt,
 } from './harness.mjs';
 import { layoutOf, expectRegions } from './layout.mjs';
 import { decodePng } from '../../tools/web/pictures.mjs';
@@ -224,19 +224,6 @@ const turnedWidth = (p) => Math.floor(p.height / 20) * 20;
 async function atTopHeld(tab, seen) {
   await holdGameClock(tab, true);
   return until(tab, 'the piece still near the top', (s) => { const p = topPiece(s); return p && p.width === seen.width && p.y < 120 && p; });
-}
-
-// A phone's page with touch: the on-screen button named `name` and its
-// middle in CSS pixels.
-async function buttonAt(tab, name) {
-  const r = await tab.evaluate((n) => {
-    const el = document.querySelector(`.plat-touch[data-key="${n}"]`);
-    if (!el || getComputedStyle(el).display === 'none') return null;
-    const b = el.getBoundingClientRect();
-    return { x: b.left + b.width / 2, y: b.top + b.height / 2, width: b.width, height: b.height };
-  }, name);
-  expect(r, `no ${name} button shows`);
-  return r;
 }
 
 // Fingers on the touch screen, through the browser's own touch emulation:
